@@ -1,0 +1,72 @@
+// KERNEL services: global memory blocks, file access, private-profile settings files and
+// procedure instances.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace w16 {
+
+// ---- Global memory ---------------------------------------------------------------------
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+// Returns 0 when the block cannot be had (never aborts). A zero-byte block cannot be
+// locked.
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+// The block's address, or null for a bad handle or an empty block. Counts locks.
+void* GlobalLock(HGLOBAL mem);
+// Nonzero while the block is still locked after this call.
+BOOL GlobalUnlock(HGLOBAL mem);
+// 0 on success; the handle itself when it cannot be freed.
+HGLOBAL GlobalFree(HGLOBAL mem);
+// The handle of the block whose first byte is at the address, or 0.
+HGLOBAL GlobalHandle(const void* address);
+// The size of the block in bytes, or 0 for a bad handle.
+DWORD GlobalSize(HGLOBAL mem);
+void hmemcpy(void* dest, const void* src, long bytes);
+
+// ---- Files -----------------------------------------------------------------------------
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+
+constexpr int OF_READ = 0x0000;
+constexpr int OF_WRITE = 0x0001;
+constexpr int OF_READWRITE = 0x0002;
+constexpr int OF_SHARE_COMPAT = 0x0000;
+constexpr int OF_SHARE_EXCLUSIVE = 0x0010;
+constexpr int OF_SHARE_DENY_WRITE = 0x0020;
+constexpr int OF_SHARE_DENY_READ = 0x0030;
+constexpr int OF_SHARE_DENY_NONE = 0x0040;
+
+// A name that is not found as given is looked up again without regard to case, component
+// by component, as the original file system did.
+HFILE _lopen(LPCSTR path, int mode);
+// Bytes read, or (UINT)HFILE_ERROR.
+UINT _lread(HFILE file, void* buffer, UINT count);
+// Creates the file, or empties an existing one; attribute 0 is a normal file.
+HFILE _lcreat(LPCSTR path, int attribute);
+// Bytes written, or (UINT)HFILE_ERROR.
+UINT _lwrite(HFILE file, const void* buffer, UINT count);
+// 0 on success, HFILE_ERROR on failure.
+HFILE _lclose(HFILE file);
+
+// ---- Private-profile files -------------------------------------------------------------
+// A bare file name lives in the Windows directory ($XDG_CONFIG_HOME/sterex, else
+// ~/.config/sterex); a name with a directory is used as it is.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                            int size, LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+// The full path a private-profile file name resolves to.
+std::string ResolveProfilePath(LPCSTR file);
+
+// ---- Procedure instances ---------------------------------------------------------------
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
+void FreeProcInstance(FARPROC proc);
+
+}  // namespace w16
