@@ -1,0 +1,72 @@
+// The host contract: what the layer needs of a real (or pretend) screen. A host creates
+// native top-level surfaces, gives their pixels, presents dirty rectangles and turns
+// native input into calls of the layer's input queue (platform/user/input.h). Only
+// host/sdl.cpp includes SDL.
+#pragma once
+
+#include "platform/gdi/surface_dc.h"
+#include "platform/types.h"
+
+namespace w16::host {
+
+using SurfaceId = int;  // > 0; 0 means none
+
+enum SurfaceFlags : unsigned {
+  kSurfaceDecorated = 1u << 0,  // caption and frame drawn by the desktop
+  kSurfacePopupMenu = 1u << 1,  // drop-down menu or list: exactly placed, takes no focus
+  kSurfaceResizable = 1u << 2,
+  kSurfaceModal = 1u << 3,      // modal for its owner (a hint; the layer enforces it)
+};
+
+enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeAll };
+
+struct Host {
+  const char* name;
+
+  // Creates a hidden surface whose client area is w by h at screen position x, y.
+  SurfaceId (*create_surface)(int x, int y, int w, int h, const char* title, unsigned flags,
+                              SurfaceId owner);
+  void (*destroy_surface)(SurfaceId id);
+  // The surface's pixels; valid until the next resize or destruction.
+  gdi::Framebuffer (*framebuffer)(SurfaceId id);
+  // Shows painted pixels of the rectangles (surface coordinates).
+  void (*present)(SurfaceId id, const RECT* rects, int count);
+  void (*show)(SurfaceId id, bool visible, bool activate);
+  void (*move_resize)(SurfaceId id, int x, int y, int w, int h);
+
+  // Reads native input and feeds it to the layer's input queue. With `wait`, blocks until
+  // at least one event arrived (or `timeout_ms` passed, when >= 0). Returns false when
+  // the host can no longer deliver input.
+  bool (*pump)(bool wait, int timeout_ms);
+
+  // Optional hooks: may be null; the layer checks before calling.
+  void (*set_title)(SurfaceId id, const char* title);
+  void (*raise)(SurfaceId id);
+  void (*set_cursor)(CursorShape shape);
+  void (*beep)(unsigned type);
+  void (*capture_mouse)(bool on);
+  // The desktop's clipboard, text only. get returns false when it holds no text.
+  bool (*get_clipboard_text)(char* buffer, int size);
+  void (*set_clipboard_text)(const char* text);
+  void (*screen_size)(int* w, int* h);
+  // Where the desktop put the surface's client area (read back after showing).
+  void (*surface_position)(SurfaceId id, int* x, int* y);
+};
+
+// The compiled hosts, in order of preference; one is chosen by the STEREX_HOST setting
+// (environment, for tests and scripts), else the first whose create() succeeds.
+struct HostEntry {
+  const char* name;
+  const Host* (*create)();  // null when this host cannot start here
+};
+
+const Host* headless_host();
+const Host* sdl_host();  // null when not compiled in or when no display can be opened
+
+// The active host; set once at start-up by SelectHost (or by tests).
+const Host* current_host();
+void set_current_host(const Host* host);
+// Chooses and starts a host; on failure prints a clear message to stderr and returns null.
+const Host* SelectHost(const char* preferred);
+
+}  // namespace w16::host
