@@ -53,6 +53,9 @@ HFILE _lcreat(LPCSTR path, int attribute);
 UINT _lwrite(HFILE file, const void* buffer, UINT count);
 // 0 on success, HFILE_ERROR on failure.
 HFILE _lclose(HFILE file);
+// Moves the file position (origin 0 start, 1 current, 2 end); the new position, or
+// HFILE_ERROR. `_llseek(file, 0, 2)` gives the file's length.
+LONG _llseek(HFILE file, LONG offset, int origin);
 
 // ---- Private-profile files -------------------------------------------------------------
 // A bare file name lives in the Windows directory ($XDG_CONFIG_HOME/sterex, else
