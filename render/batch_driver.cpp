@@ -1,0 +1,64 @@
+#include "render/batch_driver.h"
+
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "render/picture_rows.h"
+#include "render/render_state.h"
+
+namespace {
+
+struct SharedRows {
+  std::atomic<int> next{0};  // index from the top: row = Rows - 1 - index
+  std::atomic<bool> refused{false};
+  std::mutex mutex;  // guards the fields below and the progress calls
+  int done = 0;
+  RenderRowsResult result;
+};
+
+void Work(SharedRows& shared, const std::function<void(int)>& progress) {
+  const int rows = RenderState.Rows;
+  for (;;) {
+    if (shared.refused.load(std::memory_order_relaxed)) return;
+    const int index = shared.next.fetch_add(1, std::memory_order_relaxed);
+    if (index >= rows) return;
+    const auto row = static_cast<std::int16_t>(rows - 1 - index);
+    std::int16_t c0 = 0;
+    const RenderRefusal refusal = RenderRowStrip(row, c0);
+    if (refusal != RenderRefusal::None) {
+      // Rows are handed out from the top, so every row above this one has been started
+      // and will still report: the highest refusing row is the window program's.
+      std::lock_guard lock(shared.mutex);
+      if (shared.result.refusal == RenderRefusal::None || row > shared.result.row) {
+        shared.result.refusal = refusal;
+        shared.result.row = row;
+      }
+      shared.refused.store(true, std::memory_order_relaxed);
+      return;
+    }
+    RenderRowRest(row, c0);
+    std::lock_guard lock(shared.mutex);
+    ++shared.done;
+    if (progress) progress(shared.done);
+  }
+}
+
+}  // namespace
+
+RenderRowsResult RenderRowsOnThreads(unsigned threads, const std::function<void(int)>& progress) {
+  SharedRows shared;
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      workers.emplace_back(Work, std::ref(shared), std::cref(progress));
+    } catch (const std::system_error&) {
+      break;  // fewer threads than asked for: the rows get done all the same
+    }
+  }
+  Work(shared, progress);
+  for (std::thread& worker : workers) worker.join();
+  return shared.result;
+}

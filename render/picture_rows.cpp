@@ -1,0 +1,153 @@
+#include "render/picture_rows.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "app/scene_settings.h"
+#include "image/dib.h"
+#include "render/depth_model.h"
+#include "render/render_core.h"
+#include "render/render_state.h"
+
+RenderStateRecord RenderState{};
+
+namespace {
+
+bool Positive(float value) {
+  return value > 0 && std::isfinite(value);
+}
+
+RenderRefusal CheckImages(const w16::BYTE* pattern, const w16::BYTE* surface,
+                          const w16::BYTE* picture) {
+  const SceneSettingsRecord& s = SceneSettings;
+  if (pattern == nullptr) return RenderRefusal::NoPattern;
+  if (DibBitCount(pattern) != 8) return RenderRefusal::PatternNotEightBit;
+  // The pattern's size is kept as 16-bit signed values, and both are moduli.
+  if (static_cast<std::int16_t>(DibWidth(pattern)) <= 0 ||
+      static_cast<std::int16_t>(DibHeight(pattern)) <= 0)
+    return RenderRefusal::PatternEmpty;
+  if (surface == nullptr) return RenderRefusal::NoSurface;
+  if (DibBitCount(surface) != 8) return RenderRefusal::SurfaceNotEightBit;
+  // Sampling reads the bottom rows of an even count; fewer than two rows leave none.
+  if (DibWidth(surface) < 1 || DibHeight(surface) < 2) return RenderRefusal::SurfaceTooSmall;
+  if (picture == nullptr || DibBitCount(picture) != 8 || DibWidth(picture) != s.Cols ||
+      DibHeight(picture) != s.Rows)
+    return RenderRefusal::PictureMismatch;
+  return RenderRefusal::None;
+}
+
+}  // namespace
+
+RenderRefusal RenderCheckSettings() {
+  const SceneSettingsRecord& s = SceneSettings;
+  if (s.Cols <= 0) return RenderRefusal::ColsNotPositive;
+  if (s.Rows <= 0) return RenderRefusal::RowsNotPositive;
+  if (!Positive(s.PixelSize)) return RenderRefusal::PixelSizeNotPositive;
+  if (!Positive(s.PictureDistance)) return RenderRefusal::PictureDistanceNotPositive;
+  if (!std::isfinite(s.EyeDistance) || !std::isfinite(s.Multiplication) ||
+      (s.Average == 0 && !std::isfinite(s.Bias)))
+    return RenderRefusal::SettingNotFinite;
+  return RenderRefusal::None;
+}
+
+RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w16::BYTE* picture) {
+  if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) return r;
+  if (RenderRefusal r = CheckImages(pattern, surface, picture); r != RenderRefusal::None) return r;
+
+  const SceneSettingsRecord& settings = SceneSettings;
+  RenderStateRecord& s = RenderState;
+  s = RenderStateRecord{};
+  s.Cols = settings.Cols;
+  s.Rows = settings.Rows;
+  s.PixelSize = settings.PixelSize;
+  s.PictureDistance = settings.PictureDistance;
+  s.Limit = static_cast<std::int16_t>(settings.Cols / 4);
+  s.EyeX = static_cast<float>(settings.EyeDistance / 2.0);
+  s.Pattern = pattern;
+  s.Surface = surface;
+  s.Picture = picture;
+
+  // The depth model, in its defined order.
+  s.PatternHeight = static_cast<std::int16_t>(DibHeight(pattern));
+  s.PatternWidth = static_cast<std::int16_t>(DibWidth(pattern));
+  s.SurfaceWidth = DibWidth(surface);
+  s.SurfaceHeight = DibHeight(surface);
+  PrepareSurfaceSampling(surface);
+  MeasureSurface();
+  const double pixelSize = settings.PixelSize;
+  const double distance = settings.PictureDistance;
+  s.DepthScale = static_cast<float>(pixelSize * settings.Multiplication);
+  s.DepthOffset = settings.Average != 0 ? -s.SurfaceMean : settings.Bias;
+  // The distance from the eyes' plane to the lowest point of the surface.
+  const float far = static_cast<float>(2 * distance - s.SurfaceMin - s.DepthOffset);
+  s.CellHeight = static_cast<float>(settings.Rows * pixelSize * far / distance / s.SurfaceHeight);
+  s.CellWidth = static_cast<float>(
+      (settings.Cols * pixelSize * far / distance + settings.EyeDistance) / s.SurfaceWidth);
+
+  // A surface whose highest point lies exactly on the picture plane is accepted.
+  if (static_cast<double>(s.SurfaceMax) + s.DepthOffset > distance)
+    return RenderRefusal::SurfaceOverlapsPicturePlane;
+  if (s.CellWidth == 0 || s.CellHeight == 0 || !std::isfinite(s.CellWidth) ||
+      !std::isfinite(s.CellHeight))
+    return RenderRefusal::CellSizeZero;
+
+  // The bracket every sight line starts from: where the line comes down to the heights of
+  // the surface's highest and lowest points.
+  s.EyeHeight = static_cast<float>(2 * distance);
+  s.NearT = static_cast<float>((static_cast<double>(s.SurfaceMax) + s.DepthOffset - s.EyeHeight) /
+                               -distance);
+  s.FarT = static_cast<float>((static_cast<double>(s.SurfaceMin) + s.DepthOffset - s.EyeHeight) /
+                              -distance);
+
+  s.SurfaceBits = DibBits(surface);
+  s.SurfaceRowBytes = DibRowBytes(surface);
+  s.PatternBits = DibBits(pattern);
+  s.PatternRowBytes = DibRowBytes(pattern);
+  s.PictureBits = DibBits(picture);
+  s.PictureRowBytes = DibRowBytes(picture);
+  return RenderRefusal::None;
+}
+
+void CopyPatternStrip(std::int16_t row, std::int16_t last) {
+  const RenderStateRecord& s = RenderState;
+  if (row < 0 || row >= s.Rows) return;
+  const int end = last < s.Cols ? last : s.Cols - 1;
+  w16::BYTE* line = s.PictureBits + static_cast<std::size_t>(row) * s.PictureRowBytes;
+  const w16::BYTE* source =
+      s.PatternBits + static_cast<std::size_t>(row % s.PatternHeight) * s.PatternRowBytes;
+  for (int i = 0; i <= end; ++i) line[i] = source[i % s.PatternWidth];
+}
+
+RenderRefusal RenderRowStrip(std::int16_t row, std::int16_t& c0) {
+  const RenderStateRecord& s = RenderState;
+  float x0;
+  float y0;
+  // The point the left eye sees through column 0, and where the right eye sees it.
+  render_detail::IntersectSightLineAt(s, -s.EyeX, row, 0, x0, y0);
+  c0 = render_detail::ProjectToColumnAt(s, s.EyeX, x0, y0);
+  if (c0 >= s.Limit) return RenderRefusal::WrongSeparation;
+  if (c0 > 0) CopyPatternStrip(row, static_cast<std::int16_t>(c0 - 1));
+  return RenderRefusal::None;
+}
+
+void RenderRowRest(std::int16_t row, std::int16_t c0) {
+  // A local copy: stores into the picture could alias the global, and the row loop keeps
+  // its invariants in registers.
+  const RenderStateRecord s = RenderState;
+  if (row < 0 || row >= s.Rows) return;
+  w16::BYTE* line = s.PictureBits + static_cast<std::size_t>(row) * s.PictureRowBytes;
+  const int cols = s.Cols;
+  // Only a surface brought in front of the picture plane (Multiplication above 1) gives
+  // c0 below 0 or sources at or beyond Cols. Columns outside the row do not exist: such a
+  // row has no strip and is computed from column 0, and a source outside the row reads 0,
+  // the value of every pixel not yet written, as a source left of column 0 always does.
+  for (int col = c0 > 0 ? c0 : 0; col < cols; ++col) {
+    float x;
+    float y;
+    // The point the right eye sees through this pixel, and where the left eye sees it.
+    render_detail::IntersectSightLineAt(s, s.EyeX, row, static_cast<std::int16_t>(col), x, y);
+    const int source = render_detail::ProjectToColumnAt(s, -s.EyeX, x, y);
+    // A source at or right of col reads what that pixel holds now (0 in a fresh picture).
+    line[col] = source >= 0 && source < cols ? line[source] : 0;
+  }
+}

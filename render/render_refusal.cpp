@@ -1,0 +1,68 @@
+#include "render/render_refusal.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/scene_settings.h"
+
+namespace {
+
+std::string Format(const char* format, double value) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// The first scene value that is NaN or infinite, by its settings key.
+std::string NonFiniteSetting() {
+  const SceneSettingsRecord& s = SceneSettings;
+  if (!std::isfinite(s.EyeDistance))
+    return Format("EyeDistance is not a finite number (%g)", s.EyeDistance);
+  if (!std::isfinite(s.Multiplication))
+    return Format("Multiplication is not a finite number (%g)", s.Multiplication);
+  return Format("Bias is not a finite number (%g)", s.Bias);
+}
+
+}  // namespace
+
+std::string RenderRefusalMessage(RenderRefusal refusal) {
+  const SceneSettingsRecord& s = SceneSettings;
+  switch (refusal) {
+    case RenderRefusal::None:
+      return "";
+    case RenderRefusal::SurfaceOverlapsPicturePlane:
+      return "Input surface overlaps the picture plane!";
+    case RenderRefusal::WrongSeparation:
+      return "Wrong Eye-Surface distance or inappropriate bitmap format.";
+    case RenderRefusal::ColsNotPositive:
+      return Format("Cols must be at least 1 pixel (it is %.0f)", s.Cols);
+    case RenderRefusal::RowsNotPositive:
+      return Format("Rows must be at least 1 pixel (it is %.0f)", s.Rows);
+    case RenderRefusal::PixelSizeNotPositive:
+      return Format("PixelSize must be a finite number of mm above 0 (it is %g)", s.PixelSize);
+    case RenderRefusal::PictureDistanceNotPositive:
+      return Format("PictureDistance must be a finite number of mm above 0 (it is %g)",
+                    s.PictureDistance);
+    case RenderRefusal::SettingNotFinite:
+      return NonFiniteSetting();
+    case RenderRefusal::NoPattern:
+      return "there is no pattern";
+    case RenderRefusal::PatternNotEightBit:
+      return "the pattern does not have 8 bits per pixel (256 colours)";
+    case RenderRefusal::PatternEmpty:
+      return "the pattern has no pixels";
+    case RenderRefusal::NoSurface:
+      return "there is no surface";
+    case RenderRefusal::SurfaceNotEightBit:
+      return "the surface does not have 8 bits per pixel";
+    case RenderRefusal::SurfaceTooSmall:
+      return "the surface must be at least 1 pixel wide and 2 pixels high";
+    case RenderRefusal::PictureMismatch:
+      return "the picture is missing or is not an 8-bit image of Cols by Rows pixels";
+    case RenderRefusal::CellSizeZero:
+      return Format(
+          "EyeDistance %g mm leaves the surface no width in the scene at this picture size",
+          s.EyeDistance);
+  }
+  return "unknown refusal";
+}

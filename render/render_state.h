@@ -1,0 +1,55 @@
+// The renderer's working values. One record for the whole program, written by RenderSetup
+// before the first row and only read afterwards, so rows may be computed on several
+// threads at once.
+//
+// Scene coordinates are millimetres: x to the right, y downward, z toward the viewer. The
+// base plane is z = 0, the picture plane z = PictureDistance, and both eyes lie at
+// z = 2 * PictureDistance, y = 0, x = -EyeDistance/2 (left) and +EyeDistance/2 (right).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct RenderStateRecord {
+  // The depth model.
+  std::int32_t SampleWidth;    // surface width as the sampling recorded it
+  std::int32_t SampleHeight;   // surface height with its lowest bit cleared
+  std::int32_t SurfaceWidth;   // DibWidth of the surface
+  std::int32_t SurfaceHeight;  // DibHeight of the surface
+  std::int16_t PatternWidth;
+  std::int16_t PatternHeight;
+  float SurfaceMin;   // lowest grey level x PixelSize (mm)
+  float SurfaceMax;   // highest grey level x PixelSize (mm)
+  float SurfaceMean;  // mean grey level x PixelSize (mm)
+  float DepthScale;   // height of one grey level: PixelSize x Multiplication (mm)
+  float DepthOffset;  // height added to every sample (mm)
+  float CellWidth;    // width in the scene of one surface pixel (mm)
+  float CellHeight;   // height in the scene of one surface pixel (mm)
+
+  // The images of this picture.
+  const w16::BYTE* Pattern;
+  const w16::BYTE* Surface;
+  w16::BYTE* Picture;
+
+  // The settings the picture is computed with, taken from SceneSettings at set-up.
+  std::int16_t Cols;
+  std::int16_t Rows;
+  float PixelSize;
+  float PictureDistance;
+
+  // Values every row uses, derived once at set-up.
+  float EyeX;          // EyeDistance/2: the right eye's x, the left eye's is -EyeX
+  std::int16_t Limit;  // Cols/4: a first strip this wide or wider is refused
+  float EyeHeight;     // D = 2 x PictureDistance, the eyes' z
+  float NearT;         // sight-line parameter at the height of the highest point
+  float FarT;          // ... and at the height of the lowest point
+  const w16::BYTE* SurfaceBits;
+  std::uint32_t SurfaceRowBytes;
+  const w16::BYTE* PatternBits;
+  std::uint32_t PatternRowBytes;
+  w16::BYTE* PictureBits;
+  std::uint32_t PictureRowBytes;
+};
+
+extern RenderStateRecord RenderState;
