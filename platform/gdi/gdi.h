@@ -28,7 +28,12 @@ HGDIOBJ GetStockObject(int object);
 
 // ---- Pens, brushes, fonts --------------------------------------------------------------
 constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;  // styled pens are one pixel wide; wider ones draw solid
+constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
+constexpr int PS_INSIDEFRAME = 6;  // drawn as PS_SOLID
 
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
@@ -55,10 +60,9 @@ struct LOGFONT {
 };
 
 HFONT CreateFontIndirect(const LOGFONT* font);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
-                 BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
-                 LPCSTR faceName);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Stock objects are never deleted; deleting one succeeds and does nothing.
@@ -104,6 +108,12 @@ constexpr UINT TA_BASELINE = 24;
 constexpr UINT TA_NOUPDATECP = 0;
 constexpr UINT TA_UPDATECP = 1;
 
+// The clip rectangle in logical coordinates; the result is the region kind.
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+int GetClipBox(HDC dc, RECT* rect);
+
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
@@ -116,7 +126,9 @@ UINT GetTextAlign(HDC dc);
 // ---- Lines, fills, pixels --------------------------------------------------------------
 DWORD MoveTo(HDC dc, int x, int y);  // the previous position, x low word, y high word
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
-BOOL LineTo(HDC dc, int x, int y);   // the end point is not painted
+BOOL LineTo(HDC dc, int x, int y);  // the end point is not painted
+// `brush` may also be a system colour index plus one (COLOR_WINDOW + 1, ...), as for a
+// window class background.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
@@ -164,10 +176,12 @@ struct TEXTMETRIC {
 };
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
-                UINT count, const int* dx);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                const int* dx);
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width low word, height high word
+BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE* size);
+// FALSE (with estimated metrics filled in) when no font file could be found.
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 
 // ---- DIB display -----------------------------------------------------------------------
@@ -177,9 +191,9 @@ constexpr int WHITEONBLACK = 2;
 constexpr int COLORONCOLOR = 3;
 
 // `info` points at a core or information header followed by its colour table.
-int SetDIBitsToDevice(HDC dc, int destX, int destY, int width, int height, int srcX,
-                      int srcY, UINT startScan, UINT numScans, const void* bits,
-                      const void* info, UINT colorUse);
+int SetDIBitsToDevice(HDC dc, int destX, int destY, int width, int height, int srcX, int srcY,
+                      UINT startScan, UINT numScans, const void* bits, const void* info,
+                      UINT colorUse);
 int SetStretchBltMode(HDC dc, int mode);
 
 }  // namespace w16
