@@ -98,7 +98,7 @@ HFILE _lopen(LPCSTR path, int mode) {
   std::string name = path;
   HFILE file = open_path(name, flags, 0);
   if (file == HFILE_ERROR && errno == ENOENT) {
-    std::string resolved = detail::ResolvePathIgnoringCase(name);
+    std::string resolved = detail::resolve_path_ignoring_case(name);
     if (resolved != name) file = open_path(resolved, flags, 0);
   }
   return file;
@@ -126,7 +126,7 @@ HFILE _lcreat(LPCSTR path, int attribute) {
   mode_t mode = (attribute & kReadOnly) ? 0444 : 0666;  // the umask applies as usual
   // An existing file of the same name in another case is the file to empty; a new one
   // keeps the spelling it was given, in the directory found without regard to case.
-  std::string resolved = detail::ResolvePathIgnoringCase(path);
+  std::string resolved = detail::resolve_path_ignoring_case(path);
   return open_path(resolved, O_RDWR | O_CREAT | O_TRUNC, mode);
 }
 

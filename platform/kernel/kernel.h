@@ -43,7 +43,8 @@ constexpr int OF_SHARE_DENY_READ = 0x0030;
 constexpr int OF_SHARE_DENY_NONE = 0x0040;
 
 // A name that is not found as given is looked up again without regard to case, component
-// by component, as the original file system did.
+// by component, as the original file system did. The share flags are checked and accepted:
+// Linux has no mandatory share modes, so they deny nothing to other programs.
 HFILE _lopen(LPCSTR path, int mode);
 // Bytes read, or (UINT)HFILE_ERROR.
 UINT _lread(HFILE file, void* buffer, UINT count);
@@ -59,17 +60,25 @@ LONG _llseek(HFILE file, LONG offset, int origin);
 
 // ---- Private-profile files -------------------------------------------------------------
 // A bare file name lives in the Windows directory ($XDG_CONFIG_HOME/sterex, else
-// ~/.config/sterex); a name with a directory is used as it is.
+// ~/.config/sterex); a name with a directory is used as it is. Reading never creates the
+// file or its directory; a write creates both (a bare name's directory only) and replaces
+// the file atomically under a lock on NAME.lock.
+// GetPrivateProfileInt: an optional sign and decimal digits, the low 16 bits of the value
+// (so -5 reads as 65531, the same 16-bit signed value); no number gives 0; a missing key
+// or an empty value gives the default.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
-                            int size, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size,
+                            LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 // The full path a private-profile file name resolves to.
 std::string ResolveProfilePath(LPCSTR file);
 
 // ---- Procedure instances ---------------------------------------------------------------
+// An instance is the procedure itself (no thunks are needed); instances are counted.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
+// Instances made and not yet freed, so tests can check that every one was released.
+unsigned ProcInstanceCount();
 
 }  // namespace w16

@@ -30,7 +30,7 @@ std::optional<std::string> find_entry(const std::string& dir, const std::string&
 
 }  // namespace
 
-std::string ResolvePathIgnoringCase(const std::string& path) {
+std::string resolve_path_ignoring_case(const std::string& path) {
   if (path.empty() || exists(path)) return path;
 
   std::string resolved = path[0] == '/' ? "/" : "";

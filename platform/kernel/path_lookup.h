@@ -9,6 +9,6 @@ namespace w16::detail {
 // exactly or, failing that, without regard to ASCII case (the first match in byte order
 // when several differ only in case). Components from the first one that matches nothing
 // onwards are kept as given, so a name to be created keeps the spelling it was given.
-std::string ResolvePathIgnoringCase(const std::string& path);
+std::string resolve_path_ignoring_case(const std::string& path);
 
 }  // namespace w16::detail

@@ -1,0 +1,195 @@
+// Whole-file reads and crash-safe replacement of private-profile files.
+#include "platform/kernel/profile_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kernel/profile_hook.h"
+
+namespace w16::detail {
+namespace {
+
+std::atomic<ProfileWriteHook> g_write_hook{nullptr};
+
+void run_hook(ProfileWriteStage stage) {
+  if (ProfileWriteHook hook = g_write_hook.load()) hook(stage);
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return m_fd; }
+  // Closes now and tells whether the close succeeded (a late write error shows here).
+  bool close() {
+    int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0 || errno == EINTR;
+  }
+
+ private:
+  int m_fd;
+};
+
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool write_all(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The umask, read without changing it (umask() itself would race with other threads).
+mode_t current_umask() {
+  std::FILE* status = std::fopen("/proc/self/status", "re");
+  mode_t mask = 022;
+  if (status == nullptr) return mask;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    unsigned value;
+    if (std::sscanf(line, "Umask: %o", &value) == 1) {
+      mask = static_cast<mode_t>(value);
+      break;
+    }
+  }
+  std::fclose(status);
+  return mask;
+}
+
+// The file a symbolic link leads to is the one replaced, so the link stays in place.
+std::string real_target(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+// Temporary files are only ever present while their writer holds the lock, so one found
+// under the lock was left by a writer that died before it could rename it.
+void remove_stale_temporaries(const std::string& dir, const std::string& prefix) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix) {
+      ::unlink((dir + "/" + std::string(name)).c_str());
+    }
+  }
+  ::closedir(d);
+}
+
+bool sync_directory(const std::string& dir) {
+  int fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  Descriptor guard(fd);
+  return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+void set_profile_write_hook(ProfileWriteHook hook) {
+  g_write_hook.store(hook);
+}
+
+std::optional<std::string> read_profile_file(const std::string& path) {
+  int fd = open_retrying(path.c_str(), O_RDONLY | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  Descriptor guard(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  std::string contents;
+  char chunk[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    contents.append(chunk, static_cast<std::size_t>(n));
+  }
+  return contents;
+}
+
+bool update_profile_file(const std::string& given_path, bool create,
+                         const std::function<void(ProfileText&)>& edit) {
+  const std::string path = real_target(given_path);
+  struct stat st;
+  if (!create && ::stat(path.c_str(), &st) != 0 && errno == ENOENT)
+    return true;  // nothing to remove
+  std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+  // The lock sits on a file of its own: the settings file's inode changes at every replace.
+  int lock_fd = open_retrying((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOCTTY, 0666);
+  if (lock_fd < 0) return false;
+  Descriptor lock(lock_fd);
+  int locked;
+  do {
+    locked = ::flock(lock_fd, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) return false;
+
+  std::optional<std::string> old_contents = read_profile_file(path);
+  struct stat old_stat;
+  bool existed = ::stat(path.c_str(), &old_stat) == 0;
+  if (!old_contents && existed) return false;  // unreadable: replacing it would lose it
+  if (!existed && !create) return true;        // nothing to remove from
+
+  ProfileText text(old_contents.value_or(""));
+  edit(text);
+  std::string new_contents = text.contents();
+  if (old_contents && new_contents == *old_contents) return true;
+
+  const std::string prefix = base + ".tmp-";
+  remove_stale_temporaries(dir, prefix);
+  std::string temp = dir + "/" + prefix + "XXXXXX";
+  int temp_fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (temp_fd < 0) return false;
+  Descriptor out(temp_fd);
+  mode_t mode = existed ? (old_stat.st_mode & 07777) : (0666 & ~current_umask());
+  bool written = write_all(temp_fd, new_contents) && ::fchmod(temp_fd, mode) == 0 &&
+                 ::fsync(temp_fd) == 0 && out.close();
+  if (!written) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  run_hook(ProfileWriteStage::kTempWritten);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself must reach the disk before the write counts as done.
+  bool synced = sync_directory(dir);
+  run_hook(ProfileWriteStage::kReplaced);
+  return synced;
+}
+
+}  // namespace w16::detail
