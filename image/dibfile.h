@@ -10,16 +10,17 @@
 enum class DibReadError {
   None,
   CannotOpen,
-  TooShort,          // fewer than 14 bytes
-  NotBitmap,         // does not begin with "BM"
-  BadFileSize,       // bfSize of 14 or less, or larger than the file
-  NoMemory,          // the block cannot be allocated
-  ShortRead,         // the file ended before bfSize bytes
-  BadHeaderSize,     // header size 0 to 11 or 13 to 15, or past the block
-  BadDimensions,     // width or height not positive
-  BadBitCount,       // not 1, 4, 8 or 24
-  Compressed,        // compressed pixels
-  TruncatedPixels,   // the block does not hold every row its header declares
+  TooShort,         // fewer than 14 bytes
+  NotBitmap,        // does not begin with "BM"
+  BadFileSize,      // bfSize of 14 or less, or larger than the file
+  NoMemory,         // the block cannot be allocated
+  ShortRead,        // the file ended before bfSize bytes
+  BadHeaderSize,    // header size 0 to 11 or 13 to 15, or past the block
+  BadDimensions,    // width or height not positive, or past 16 bits
+  BadBitCount,      // not 1, 4, 8 or 24
+  Compressed,       // compressed pixels
+  TruncatedPixels,  // the block does not hold every row its header declares
+  BadColorTable,    // the colour table reaches past the block
 };
 
 // A short English phrase for the reason, for messages ("file is truncated").

@@ -1,0 +1,226 @@
+// BMP files: a 14-byte file header, then the packed DIB's bytes as they lie in memory.
+// Files come from anywhere: the reader takes the file's real length first, checks every
+// size against it before allocating, and refuses any image whose header does not fit the
+// block it read, so nothing that later addresses pixels can leave the block.
+#include "image/dibfile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "image/dib_block.h"
+#include "image/dibfile_io.h"
+#include "image/le_bytes.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/path_lookup.h"
+
+using w16::HFILE;
+using w16::HFILE_ERROR;
+using w16::UINT;
+using w16::detail::get_le16;
+using w16::detail::get_le32;
+using w16::detail::kDibMaxTransfer;
+using w16::detail::put_le16;
+using w16::detail::put_le32;
+
+namespace w16::detail {
+
+DibFileIo& dib_file_io() {
+  static DibFileIo io{&_lread, &_lwrite};
+  return io;
+}
+
+}  // namespace w16::detail
+
+namespace {
+
+constexpr DWORD kFileHeaderSize = 14;
+constexpr DWORD kCoreHeaderSize = 12;
+constexpr DWORD kShortestInfoHeader = 16;  // up to and including the bit count
+constexpr DWORD kInfoHeaderWithCompression = 20;
+constexpr DWORD kInfoHeaderWithClrUsed = 36;
+
+UINT transfer_size(std::uint64_t remaining) {
+  return static_cast<UINT>(std::min<std::uint64_t>(remaining, kDibMaxTransfer));
+}
+
+// Checks a block just read against everything its header says. All sizes are computed in
+// 64 bits from the raw fields, so no hostile value can wrap.
+DibReadError validate_block(const BYTE* block, std::uint64_t length) {
+  if (length < 4) return DibReadError::BadHeaderSize;
+  const DWORD header_size = get_le32(block);
+  const bool core = header_size == kCoreHeaderSize;
+  if (!core && header_size < kShortestInfoHeader) return DibReadError::BadHeaderSize;
+  if (header_size > length) return DibReadError::BadHeaderSize;
+
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+  WORD bit_count = 0;
+  if (core) {
+    width = get_le16(block + 4);
+    height = get_le16(block + 6);
+    bit_count = get_le16(block + 10);
+  } else {
+    const auto width32 = static_cast<std::int32_t>(get_le32(block + 4));
+    const auto height32 = static_cast<std::int32_t>(get_le32(block + 8));
+    // Negative heights (rows stored top row first) are outside the model. Sizes past 16
+    // bits would read differently through the 16-bit accessors than through the header.
+    if (width32 <= 0 || height32 <= 0 || width32 > 0xFFFF || height32 > 0xFFFF) {
+      return DibReadError::BadDimensions;
+    }
+    width = static_cast<std::uint64_t>(width32);
+    height = static_cast<std::uint64_t>(height32);
+    bit_count = get_le16(block + 14);
+  }
+  if (width == 0 || height == 0) return DibReadError::BadDimensions;
+  if (bit_count != 1 && bit_count != 4 && bit_count != 8 && bit_count != 24) {
+    return DibReadError::BadBitCount;
+  }
+  if (!core && header_size >= kInfoHeaderWithCompression && get_le32(block + 16) != 0) {
+    return DibReadError::Compressed;
+  }
+
+  std::uint64_t colours = bit_count == 24 ? 0 : (std::uint64_t{1} << bit_count);
+  if (!core && header_size >= kInfoHeaderWithClrUsed && get_le32(block + 32) != 0) {
+    colours = get_le32(block + 32);
+  }
+  const std::uint64_t head = header_size + colours * (core ? 3 : 4);
+  if (head > length) return DibReadError::BadColorTable;
+
+  const std::uint64_t row_bytes = ((width * bit_count + 31) / 32) * 4;
+  if (head + row_bytes * height > length) return DibReadError::TruncatedPixels;
+  return DibReadError::None;
+}
+
+PackedDib refuse(DibReadError reason, DibReadError* error) {
+  if (error != nullptr) *error = reason;
+  return nullptr;
+}
+
+}  // namespace
+
+const char* DibReadErrorText(DibReadError error) {
+  switch (error) {
+    case DibReadError::None:
+      return "no error";
+    case DibReadError::CannotOpen:
+      return "file cannot be opened";
+    case DibReadError::TooShort:
+      return "file is too short for a bitmap";
+    case DibReadError::NotBitmap:
+      return "file is not a bitmap";
+    case DibReadError::BadFileSize:
+      return "file size in the header is wrong";
+    case DibReadError::NoMemory:
+      return "not enough memory";
+    case DibReadError::ShortRead:
+      return "file could not be read to its end";
+    case DibReadError::BadHeaderSize:
+      return "bitmap header size is not supported";
+    case DibReadError::BadDimensions:
+      return "bitmap width or height is not supported";
+    case DibReadError::BadBitCount:
+      return "bitmap colour depth is not supported";
+    case DibReadError::Compressed:
+      return "compressed bitmaps are not supported";
+    case DibReadError::TruncatedPixels:
+      return "file is truncated";
+    case DibReadError::BadColorTable:
+      return "bitmap colour table is damaged";
+  }
+  return "unknown error";
+}
+
+PackedDib DibReadFile(const char* path, DibReadError* error) {
+  const w16::detail::DibFileIo& io = w16::detail::dib_file_io();
+  if (error != nullptr) *error = DibReadError::None;
+
+  const HFILE file = w16::_lopen(path, w16::OF_READ | w16::OF_SHARE_DENY_WRITE);
+  if (file == HFILE_ERROR) return refuse(DibReadError::CannotOpen, error);
+
+  BYTE file_header[kFileHeaderSize];
+  if (io.read(file, file_header, kFileHeaderSize) != kFileHeaderSize) {
+    w16::_lclose(file);
+    return refuse(DibReadError::TooShort, error);
+  }
+  if (file_header[0] != 'B' || file_header[1] != 'M') {
+    w16::_lclose(file);
+    return refuse(DibReadError::NotBitmap, error);
+  }
+
+  // The real length bounds what bfSize may ask for, so a hostile header cannot make us
+  // allocate far more than the file holds. A file without a length (a pipe) cannot be
+  // checked and is refused like one that cannot be opened.
+  const w16::LONG file_length = w16::_llseek(file, 0, 2);
+  if (file_length < 0 || w16::_llseek(file, kFileHeaderSize, 0) != kFileHeaderSize) {
+    w16::_lclose(file);
+    return refuse(DibReadError::CannotOpen, error);
+  }
+  const DWORD file_size = get_le32(file_header + 2);
+  if (file_size <= kFileHeaderSize || file_size > static_cast<std::uint64_t>(file_length)) {
+    w16::_lclose(file);
+    return refuse(DibReadError::BadFileSize, error);
+  }
+
+  const DWORD length = file_size - kFileHeaderSize;
+  BYTE* block = w16::detail::alloc_dib_block(length);
+  if (block == nullptr) {
+    w16::_lclose(file);
+    return refuse(DibReadError::NoMemory, error);
+  }
+  for (DWORD offset = 0; offset < length; offset += kDibMaxTransfer) {
+    const UINT count = transfer_size(length - offset);
+    // Compare for equality: an error comes back as (UINT)HFILE_ERROR, larger than a count.
+    if (io.read(file, block + offset, count) != count) {
+      w16::_lclose(file);
+      DibFree(block);
+      return refuse(DibReadError::ShortRead, error);
+    }
+  }
+  w16::_lclose(file);
+
+  const DibReadError reason = validate_block(block, length);
+  if (reason != DibReadError::None) {
+    DibFree(block);
+    return refuse(reason, error);
+  }
+  return block;
+}
+
+std::int16_t DibWriteFile(const char* path, const BYTE* dib) {
+  const w16::detail::DibFileIo& io = w16::detail::dib_file_io();
+  const auto head = static_cast<DWORD>(DibBits(dib) - dib);
+  const DWORD body = head + DibRowBytes(dib) * DWORD{DibHeight(dib)};
+
+  BYTE file_header[kFileHeaderSize];
+  file_header[0] = 'B';
+  file_header[1] = 'M';
+  put_le32(file_header + 2, kFileHeaderSize + body);
+  put_le16(file_header + 6, 0);
+  put_le16(file_header + 8, 0);
+  put_le32(file_header + 10, kFileHeaderSize + head);
+
+  const HFILE file = w16::_lcreat(path, 0);
+  if (file == HFILE_ERROR) return -1;
+
+  bool complete = io.write(file, file_header, kFileHeaderSize) == kFileHeaderSize;
+  for (DWORD offset = 0; complete && offset < body; offset += kDibMaxTransfer) {
+    const UINT count = transfer_size(body - offset);
+    complete = io.write(file, dib + offset, count) == count;
+  }
+  const HFILE closed = w16::_lclose(file);
+  if (!complete) {
+    // A short write (a full disk) leaves a file that no reader accepts: remove it so the
+    // failed save is not mistaken for a saved picture. The name is looked up as _lcreat
+    // looked it up, and only a regular file is removed, never a device the path may name.
+    const std::string created = w16::detail::resolve_path_ignoring_case(path);
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(created, ignored)) {
+      std::filesystem::remove(created, ignored);
+    }
+    return -1;
+  }
+  return static_cast<std::int16_t>(closed);
+}
