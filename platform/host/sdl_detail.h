@@ -1,0 +1,23 @@
+// Internals of the SDL2 host that its tests and benchmarks reach; not part of the host
+// contract and not used by the layer.
+#pragma once
+
+#include "platform/host/host.h"
+
+namespace w16::host::detail {
+
+// Shows the surface's pending dirty rectangles now, whatever the frame interval says.
+void SdlFlushNow(SurfaceId id);
+// True while painted rectangles of the surface wait for the frame interval to pass.
+bool SdlHasPending(SurfaceId id);
+// True when the surface's pixels live in a buffer of the host's own that is converted on
+// presentation (the window's pixel format is not 32-bit XRGB).
+bool SdlSurfaceConverts(SurfaceId id);
+// The shortest time between two presentations of one surface, in milliseconds.
+double SdlFrameIntervalMs();
+// The beep device: true once every queued tone has been handed to the audio driver (or
+// when there is no device). Closing it lets the driver finish what it was given.
+bool SdlAudioIdle();
+void SdlCloseAudio();
+
+}  // namespace w16::host::detail

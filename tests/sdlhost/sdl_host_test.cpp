@@ -1,0 +1,365 @@
+// The SDL2 host on a private Xvfb (no window manager): pixels reach the screen, native
+// input reaches the input queue with screen coordinates, virtual keys and modifiers, the
+// desktop's moves are reported, beeps sound, and no display is a clear failure.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/host/sdl_detail.h"
+#include "platform/user/input.h"
+#include "tests/sdlhost/recording_input.h"
+#include "tests/sdlhost/sdl_display.h"
+
+namespace {
+
+using namespace w16;
+using host::SurfaceId;
+using sdltest::InputEvent;
+using sdltest::PixelAt;
+using sdltest::PumpUntil;
+using sdltest::Recorded;
+using sdltest::Xdotool;
+
+constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kYellow = 0xFFFF00;
+
+class SdlHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    m_host = sdltest::StartHostOnXvfb(24, &why);
+    if (!m_host) GTEST_SKIP() << why;
+    if (!sdltest::HaveProgram("xdotool") || !sdltest::HaveProgram("import")) {
+      GTEST_SKIP() << "xdotool and ImageMagick's import are needed";
+    }
+    Recorded().clear();
+  }
+  void TearDown() override {
+    for (SurfaceId id : m_surfaces) m_host->destroy_surface(id);
+  }
+
+  // A shown surface, after the server has mapped and exposed it.
+  SurfaceId Shown(int x, int y, int w, int h, const char* title, unsigned flags) {
+    const SurfaceId id = m_host->create_surface(x, y, w, h, title, flags, 0);
+    EXPECT_GT(id, 0);
+    m_surfaces.push_back(id);
+    m_host->show(id, true, true);
+    EXPECT_TRUE(PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Exposed, id); }));
+    return id;
+  }
+
+  // Pumps until nothing painted waits to be shown.
+  void PumpUntilShown(SurfaceId id) {
+    EXPECT_TRUE(PumpUntil(m_host, [id] { return !host::detail::SdlHasPending(id); }));
+  }
+
+  void Fill(SurfaceId id, RECT r, std::uint32_t color) {
+    const gdi::Framebuffer fb = m_host->framebuffer(id);
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) fb.pixels[y * fb.pitch + x] = color;
+    }
+  }
+
+  const host::Host* m_host = nullptr;
+  std::vector<SurfaceId> m_surfaces;
+};
+
+const InputEvent* FindButton(int button, bool down, std::size_t nth = 0) {
+  for (const InputEvent& e : Recorded()) {
+    if (e.kind == InputEvent::Button && e.button == button && e.down == down && nth-- == 0) {
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(SdlHost, PresentedRectanglesReachTheScreen) {
+  const SurfaceId id = Shown(100, 80, 200, 150, "sdlhost-present", host::kSurfaceDecorated);
+  const gdi::Framebuffer fb = m_host->framebuffer(id);
+  ASSERT_EQ(fb.width, 200);
+  ASSERT_EQ(fb.height, 150);
+  ASSERT_GE(fb.pitch, 200);
+  EXPECT_FALSE(host::detail::SdlSurfaceConverts(id));
+
+  Fill(id, {0, 0, 100, 150}, kRed);
+  Fill(id, {100, 0, 200, 150}, kBlue);
+  Fill(id, {20, 30, 30, 40}, kGreen);
+  const RECT all{0, 0, 200, 150};
+  m_host->present(id, &all, 1);
+  PumpUntilShown(id);
+  auto shot = sdltest::Screenshot(sdltest::Server());
+  ASSERT_FALSE(shot.empty());
+  EXPECT_EQ(PixelAt(shot, 100 + 5, 80 + 5), kRed);
+  EXPECT_EQ(PixelAt(shot, 100 + 150, 80 + 100), kBlue);
+  EXPECT_EQ(PixelAt(shot, 100 + 25, 80 + 35), kGreen);
+  EXPECT_EQ(PixelAt(shot, 100 + 199, 80 + 149), kBlue);
+  EXPECT_NE(PixelAt(shot, 100 + 200, 80 + 150), kBlue);  // outside the client area
+
+  // Only the presented rectangle is shown; the rest waits for its own present.
+  Fill(id, {0, 0, 200, 150}, kYellow);
+  const RECT corner{0, 0, 50, 50};
+  m_host->present(id, &corner, 1);
+  PumpUntilShown(id);
+  shot = sdltest::Screenshot(sdltest::Server());
+  EXPECT_EQ(PixelAt(shot, 100 + 10, 80 + 10), kYellow);
+  EXPECT_EQ(PixelAt(shot, 100 + 150, 80 + 100), kBlue);
+
+  // Repainting faster than the display refreshes: presents are coalesced, and the last
+  // picture is on the screen once the host is pumped.
+  const std::uint32_t colors[] = {kRed, kGreen, kBlue, kYellow, kGreen};
+  for (std::uint32_t c : colors) {
+    Fill(id, {0, 0, 200, 150}, c);
+    m_host->present(id, &all, 1);
+  }
+  PumpUntilShown(id);
+  shot = sdltest::Screenshot(sdltest::Server());
+  EXPECT_EQ(PixelAt(shot, 100 + 5, 80 + 5), kGreen);
+  EXPECT_EQ(PixelAt(shot, 100 + 150, 80 + 100), kGreen);
+
+  // A computation that never pumps still shows its progress: a screenshot takes longer
+  // than a frame, so the present after it is due and shows at once.
+  Fill(id, {0, 0, 200, 150}, kRed);
+  m_host->present(id, &all, 1);
+  sdltest::Screenshot(sdltest::Server());
+  Fill(id, {0, 0, 200, 150}, kBlue);
+  m_host->present(id, &all, 1);
+  shot = sdltest::Screenshot(sdltest::Server());
+  EXPECT_EQ(PixelAt(shot, 100 + 5, 80 + 5), kBlue);
+}
+
+TEST_F(SdlHost, PopupMenuSurfaceIsPlacedExactly) {
+  const SurfaceId id = Shown(613, 421, 60, 40, "sdlhost-popup", host::kSurfacePopupMenu);
+  Fill(id, {0, 0, 60, 40}, kGreen);
+  const RECT all{0, 0, 60, 40};
+  m_host->present(id, &all, 1);
+  PumpUntilShown(id);
+  const auto shot = sdltest::Screenshot(sdltest::Server());
+  EXPECT_EQ(PixelAt(shot, 613, 421), kGreen);
+  EXPECT_EQ(PixelAt(shot, 613 + 59, 421 + 39), kGreen);
+  EXPECT_NE(PixelAt(shot, 612, 421), kGreen);
+  EXPECT_NE(PixelAt(shot, 613, 420), kGreen);
+}
+
+TEST_F(SdlHost, ClicksArriveAtScreenCoordinates) {
+  const SurfaceId id =
+      Shown(300, 200, 120, 100, "sdlhost-click", host::kSurfaceDecorated | host::kSurfaceResizable);
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"mousemove", "340", "250", "click", "1"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [] { return FindButton(input::kLeft, false) != nullptr; }));
+  const InputEvent* down = FindButton(input::kLeft, true);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(down->x, 340);
+  EXPECT_EQ(down->y, 250);
+  EXPECT_EQ(down->clicks, 1);
+  // The layer hears of the pointer's position before the button.
+  ASSERT_FALSE(Recorded().empty());
+  EXPECT_EQ(Recorded().front().kind, InputEvent::Move);
+
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"click", "3"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [] { return FindButton(input::kRight, false) != nullptr; }));
+  EXPECT_EQ(FindButton(input::kRight, true)->x, 340);
+
+  // Away from the last click, so that SDL starts counting again.
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"mousemove", "400", "290", "click", "--repeat", "2", "--delay", "60", "1"}),
+            0);
+  ASSERT_TRUE(PumpUntil(m_host, [] { return FindButton(input::kLeft, false, 1) != nullptr; }));
+  EXPECT_EQ(FindButton(input::kLeft, true, 0)->clicks, 1);
+  EXPECT_EQ(FindButton(input::kLeft, true, 1)->clicks, 2);
+
+  // The desktop moves and resizes the window: the layer is told, and clicks follow.
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"search", "--name", "^sdlhost-click$", "windowmove", "500", "400",
+                     "windowsize", "150", "90"}),
+            0);
+  auto moved_to_final = [&] {
+    for (const InputEvent& e : Recorded()) {
+      if (e.kind == InputEvent::Moved && e.surface == id && e.x == 500 && e.y == 400 &&
+          e.w == 150 && e.h == 90) {
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil(m_host, moved_to_final));
+  EXPECT_EQ(m_host->framebuffer(id).width, 150);
+  EXPECT_EQ(m_host->framebuffer(id).height, 90);
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"mousemove", "640", "480", "click", "1"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [] { return FindButton(input::kLeft, false) != nullptr; }));
+  EXPECT_EQ(FindButton(input::kLeft, true)->x, 640);
+  EXPECT_EQ(FindButton(input::kLeft, true)->y, 480);
+
+  // Pixels presented after the resize land in the resized window.
+  Fill(id, {0, 0, 150, 90}, kRed);
+  const RECT all{0, 0, 150, 90};
+  m_host->present(id, &all, 1);
+  PumpUntilShown(id);
+  const auto shot = sdltest::Screenshot(sdltest::Server());
+  EXPECT_EQ(PixelAt(shot, 500 + 149, 400 + 89), kRed);
+}
+
+struct KeyCase {
+  const char* xdotool_name;
+  UINT vk;
+  unsigned modifiers;
+  UINT modifier_vk;  // the modifier key pressed first, or 0
+  const char* text;  // the text that reaches the layer
+};
+
+const KeyCase kKeys[] = {
+    {"a", 'A', 0, 0, "a"},
+    {"shift+b", 'B', input::kShift, VK_SHIFT, "B"},
+    {"7", '7', 0, 0, "7"},
+    {"space", VK_SPACE, 0, 0, " "},
+    {"Tab", VK_TAB, 0, 0, ""},
+    {"Return", VK_RETURN, 0, 0, ""},
+    {"KP_Enter", VK_RETURN, 0, 0, ""},
+    {"Escape", VK_ESCAPE, 0, 0, ""},
+    {"BackSpace", VK_BACK, 0, 0, ""},
+    {"F1", VK_F1, 0, 0, ""},
+    {"F10", VK_F10, 0, 0, ""},
+    {"F12", VK_F1 + 11, 0, 0, ""},
+    {"Home", VK_HOME, 0, 0, ""},
+    {"End", VK_END, 0, 0, ""},
+    {"Prior", VK_PRIOR, 0, 0, ""},
+    {"Next", VK_NEXT, 0, 0, ""},
+    {"Insert", VK_INSERT, 0, 0, ""},
+    {"Delete", VK_DELETE, 0, 0, ""},
+    {"Left", VK_LEFT, 0, 0, ""},
+    {"Up", VK_UP, 0, 0, ""},
+    {"Right", VK_RIGHT, 0, 0, ""},
+    {"Down", VK_DOWN, 0, 0, ""},
+    {"ctrl+c", 'C', input::kControl, VK_CONTROL, ""},
+    // Alt+letter: the key with Alt, and no typed text (the layer makes WM_SYSCHAR).
+    {"alt+f", 'F', input::kAlt, VK_MENU, ""},
+    {"alt+shift+x", 'X', input::kAlt | input::kShift, VK_MENU, ""},
+};
+
+TEST_F(SdlHost, KeysBecomeVirtualKeysModifiersAndText) {
+  const SurfaceId id = Shown(50, 50, 100, 100, "sdlhost-keys", host::kSurfaceDecorated);
+  ASSERT_EQ(Xdotool({"search", "--name", "^sdlhost-keys$", "windowfocus", "--sync"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Focus, id); }));
+
+  for (const KeyCase& c : kKeys) {
+    SCOPED_TRACE(c.xdotool_name);
+    Recorded().clear();
+    ASSERT_EQ(Xdotool({"key", c.xdotool_name}), 0);
+    auto released = [&] {
+      for (const InputEvent& e : Recorded()) {
+        if (e.kind == InputEvent::Key && e.vk == c.vk && !e.down) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(PumpUntil(m_host, released));
+    std::string text;
+    bool modifier_first = c.modifier_vk == 0;
+    const InputEvent* press = nullptr;
+    for (const InputEvent& e : Recorded()) {
+      if (e.kind == InputEvent::Text) text += e.text;
+      if (e.kind != InputEvent::Key || !e.down) continue;
+      if (e.vk == c.modifier_vk && !press) modifier_first = true;
+      if (e.vk == c.vk && !press) press = &e;
+    }
+    ASSERT_NE(press, nullptr);
+    EXPECT_EQ(press->modifiers, c.modifiers);
+    EXPECT_FALSE(press->repeat);
+    EXPECT_TRUE(modifier_first);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST_F(SdlHost, ClipboardAndScreenSize) {
+  char buffer[16] = "unchanged";
+  EXPECT_FALSE(m_host->get_clipboard_text(buffer, sizeof buffer));
+
+  m_host->set_clipboard_text("Stereo \xC3\xA9t\xC3\xA9");  // "Stereo été"
+  ASSERT_TRUE(m_host->get_clipboard_text(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "Stereo \xC3\xA9t\xC3\xA9");
+  // A buffer too small is filled up to a whole character, never half of one.
+  char small[9];
+  ASSERT_TRUE(m_host->get_clipboard_text(small, sizeof small));
+  EXPECT_STREQ(small, "Stereo ");
+
+  int w = 0, h = 0;
+  m_host->screen_size(&w, &h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+}
+
+TEST_F(SdlHost, BeepPlaysAShortToneOnTheAudioDevice) {
+  const std::string file = ::testing::TempDir() + "sdlhost_beep.raw";
+  std::remove(file.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);  // write as fast as the driver can
+  m_host->beep(0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!host::detail::SdlAudioIdle() && std::chrono::steady_clock::now() < deadline) {
+  }
+  host::detail::SdlCloseAudio();
+
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::remove(file.c_str());
+  ASSERT_GE(bytes.size(), 2u) << "nothing written by the disk audio driver";
+  std::size_t first = bytes.size(), last = 0;
+  int peak = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    if (s == 0) continue;
+    first = std::min(first, i / 2);
+    last = i / 2;
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+  }
+  EXPECT_GT(peak, 8000);  // audible, not a click of noise
+  ASSERT_LT(first, bytes.size());
+  const double seconds = static_cast<double>(last - first + 1) / 22050.0;
+  EXPECT_GT(seconds, 0.08);
+  EXPECT_LT(seconds, 0.2);  // short
+}
+
+TEST_F(SdlHost, BeepWithoutAnAudioDeviceIsSilent) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        m_host->beep(0);
+        m_host->beep(0);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(SdlHostStart, NoDisplayIsAClearFailure) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* display;  // null: unset
+    const char* message;
+  } cases[] = {
+      {nullptr, "sterex: cannot open the display \\(DISPLAY is not set\\): .+"},
+      {":4093", "sterex: cannot open the display \":4093\": .+"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.display) {
+            setenv("DISPLAY", c.display, 1);
+          } else {
+            unsetenv("DISPLAY");
+          }
+          std::exit(host::sdl_host() == nullptr ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(3), c.message);
+  }
+}
+
+}  // namespace
