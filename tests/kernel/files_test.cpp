@@ -1,7 +1,12 @@
 // File access: transfers, positions, case-insensitive names, modes and bad handles.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cstdio>
 #include <filesystem>
@@ -240,6 +245,47 @@ TEST(KernelFiles, ReadWaitsForTheWholeCount) {
   _lclose(in);
   writer.join();
   for (int i = 0; i < 300; ++i) ASSERT_EQ(got[i], 'a' + i % 26) << i;
+}
+
+std::atomic<bool> g_interrupted{false};
+
+// True once the thread is blocked in the read system call.
+bool blocked_in_read(pid_t tid) {
+  std::string state = ReadAll("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  return state.rfind(std::to_string(SYS_read) + " ", 0) == 0;
+}
+
+TEST(KernelFiles, InterruptedReadCarriesOn) {
+  TempDir dir;
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // does not wait for a reader
+  ASSERT_GE(writer, 0);
+  struct sigaction action = {}, old = {};
+  g_interrupted = false;
+  action.sa_handler = [](int) { g_interrupted = true; };
+  action.sa_flags = 0;  // no SA_RESTART: the blocked read fails with EINTR
+  ASSERT_EQ(::sigaction(SIGUSR1, &action, &old), 0);
+
+  std::atomic<pid_t> reader_tid{0};
+  UINT got = 0;
+  char buf[8] = {};
+  std::thread reader([&] {
+    HFILE in = _lopen(fifo.c_str(), OF_READ);
+    reader_tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    got = _lread(in, buf, 6);
+    _lclose(in);
+  });
+  while (reader_tid == 0 || !blocked_in_read(reader_tid)) std::this_thread::yield();
+  ::syscall(SYS_tgkill, ::getpid(), reader_tid.load(), SIGUSR1);
+  // Data only after the signal was taken, or the read would just return the data.
+  while (!g_interrupted) std::this_thread::yield();
+  ASSERT_EQ(::write(writer, "abcdef", 6), 6);
+  reader.join();
+  ::close(writer);
+  ::sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_EQ(got, 6u);
+  EXPECT_STREQ(buf, "abcdef");
 }
 
 TEST(KernelFiles, HandlesAreNotInheritedByPrograms) {
