@@ -1,13 +1,12 @@
 // File access: transfers, positions, case-insensitive names, modes and bad handles.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
