@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "kernel_exhaustion.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -224,6 +225,21 @@ TEST(ImageDib, CreateRefusesSizesThatAreNotPositive) {
     EXPECT_EQ(DibCreate(nullptr, s[0], s[1]), nullptr) << s[0] << " by " << s[1];
     EXPECT_EQ(DibCreate(pattern, s[0], s[1]), nullptr) << s[0] << " by " << s[1] << " copy";
   }
+  DibFree(pattern);
+}
+
+TEST(ImageDib, CreateGivesNullWhenNoBlockCanBeHad) {
+  PackedDib pattern = DibCreate(nullptr, 4, 4);
+  ASSERT_NE(pattern, nullptr);
+  {
+    imagetest::AllHandlesTaken full;
+    ASSERT_GT(full.count(), 0u);
+    EXPECT_EQ(DibCreate(nullptr, 640, 480), nullptr);
+    EXPECT_EQ(DibCreate(pattern, 800, 600), nullptr);
+  }
+  PackedDib again = DibCreate(pattern, 8, 8);
+  EXPECT_NE(again, nullptr) << "memory is back once the handles are";
+  DibFree(again);
   DibFree(pattern);
 }
 

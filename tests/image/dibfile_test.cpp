@@ -20,6 +20,7 @@
 #include "bmp_builder.h"
 #include "image/dib.h"
 #include "image/dibfile_io.h"
+#include "kernel_exhaustion.h"
 #include "platform/kernel/kernel.h"
 
 namespace fs = std::filesystem;
@@ -323,6 +324,16 @@ TEST_F(ImageDibFile, ShortTransferReleasesTheBlock) {
   EXPECT_EQ(g_log.reads.size(), 4u) << "reading stops at the short transfer";
   EXPECT_EQ(w16::_lclose(g_log.last_file), w16::HFILE_ERROR) << "the file was closed";
   EXPECT_EQ(live_blocks(), blocks_before);
+}
+
+TEST_F(ImageDibFile, BlockThatCannotBeHadClosesTheFile) {
+  const std::string p = put_file("ok.bmp", make_bmp({}));
+  imagetest::AllHandlesTaken full;
+  DibReadError why = DibReadError::None;
+  EXPECT_EQ(DibReadFile(p.c_str(), &why), nullptr);
+  EXPECT_EQ(why, DibReadError::NoMemory);
+  EXPECT_EQ(g_log.reads, std::vector<w16::UINT>{14});
+  EXPECT_EQ(w16::_lclose(g_log.last_file), w16::HFILE_ERROR) << "the file was closed";
 }
 
 TEST_F(ImageDibFile, FilesThatCannotBeOpened) {
