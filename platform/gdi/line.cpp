@@ -1,7 +1,8 @@
 // Lines: MoveTo/LineTo and the one place of the end-point rule.
 //
 // A line from A to B steps along its major axis; step i (0 <= i < n, n the major length)
-// paints the point whose minor coordinate is the minor delta times i / n rounded half up.
+// paints the point whose minor coordinate is the minor delta times i / n, rounded to the
+// nearest with halves toward A (what Bresenham's algorithm gives).
 // Step n, the end point B, is never painted, so polylines meet without double pixels and
 // a line of length 0 paints nothing. Because the minor coordinate has a closed form, the
 // range of steps that falls inside the clip is computed first and only that range is
@@ -62,14 +63,14 @@ StepRange major_range(i64 start, int sign, i64 lo, i64 hi) {
   return {start - hi + 1, start - lo + 1};
 }
 
-// For the minor axis, f(i) = floor((2 i dm + n) / 2n), which is nondecreasing in i.
+// For the minor axis, f(i) = floor((2 i dm + n - 1) / 2n), which is nondecreasing in i.
 StepRange minor_range(i64 start, int sign, i64 lo, i64 hi, i64 dm, i64 n) {
   const i64 k0 = sign > 0 ? lo - start : start - hi + 1;
   const i64 k1 = sign > 0 ? hi - start : start - lo + 1;
   if (dm == 0) return (k0 <= 0 && 0 < k1) ? StepRange{0, n} : StepRange{0, 0};
   const i128 two_n = 2 * static_cast<i128>(n);
-  const i128 first = ceil_div(two_n * k0 - n, 2 * static_cast<i128>(dm));
-  const i128 last = ceil_div(two_n * k1 - n, 2 * static_cast<i128>(dm));
+  const i128 first = ceil_div(two_n * k0 - n + 1, 2 * static_cast<i128>(dm));
+  const i128 last = ceil_div(two_n * k1 - n + 1, 2 * static_cast<i128>(dm));
   auto clamp = [n](i128 v) { return static_cast<i64>(std::clamp<i128>(v, -1, n + 1)); };
   return {clamp(first), clamp(last)};
 }
@@ -124,7 +125,7 @@ void draw_line(DeviceContext& dc, const Pen& pen, POINT from, POINT to) {
   }
 
   const i64 two_n = 2 * n;
-  const i128 num = 2 * static_cast<i128>(first) * dm + n;
+  const i128 num = 2 * static_cast<i128>(first) * dm + n - 1;
   i64 k = static_cast<i64>(num / two_n);
   i64 rem = static_cast<i64>(num % two_n);
   i64 first_x = 0, first_y = 0, last_x = 0, last_y = 0;
