@@ -1,0 +1,307 @@
+// sterex-render run as a user runs it: outputs, settings, thread counts and error paths.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "image/dib.h"
+#include "image/dibfile.h"
+#include "surface/surface_functions.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class SterexRenderTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/sterex-render-test-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    fs::create_directories(dir_ / "config");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the tool in the test's directory, with its own settings directory so that the
+  // user's STEREX.INI plays no part.
+  ToolRun Tool(std::vector<std::string> args) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + (dir_ / "config").string());
+    args.insert(args.begin(), STEREX_RENDER_TOOL);
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string cwd = fs::current_path();
+    fs::current_path(dir_);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    fs::current_path(cwd);
+    posix_spawn_file_actions_destroy(&actions);
+    ToolRun run;
+    if (spawned != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+  }
+
+  // The names in the test directory, hidden ones included (a temporary file would be).
+  std::vector<std::string> Files() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename() != "config") names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+// A BMP file of 24 bits per pixel, 4 by 2, written byte by byte.
+std::string TwentyFourBitBmp() {
+  std::string head = "BM";
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) head.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto put16 = [&](std::uint16_t v) {
+    head.push_back(static_cast<char>(v));
+    head.push_back(static_cast<char>(v >> 8));
+  };
+  const std::uint32_t pixels = 12 * 2;  // 4 pixels of 3 bytes: 12, already a multiple of 4
+  put32(14 + 40 + pixels);
+  put32(0);
+  put32(14 + 40);
+  put32(40);
+  put32(4);
+  put32(2);
+  put16(1);
+  put16(24);
+  for (int i = 0; i < 6; ++i) put32(0);
+  return head + std::string(pixels, '\x40');
+}
+
+TEST_F(SterexRenderTool, SameFileForEveryThreadCount) {
+  ASSERT_EQ(Tool({"--function", "201", "-o", "one.bmp", "--threads", "1"}).status, 0);
+  const std::string one = ReadAll(dir_ / "one.bmp");
+  for (const char* threads : {"2", "5", "15", "32"}) {
+    const ToolRun run = Tool({"--function", "201", "-o", "many.bmp", "--threads", threads});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(dir_ / "many.bmp"), one) << threads << " threads";
+  }
+  const ToolRun run = Tool({"--function", "201", "-o", "all.bmp"});  // all cores
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");  // no progress bar when stderr is not a terminal
+  EXPECT_EQ(ReadAll(dir_ / "all.bmp"), one);
+
+  PackedDib picture = DibReadFile((dir_ / "one.bmp").c_str());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(DibWidth(picture), 800);
+  EXPECT_EQ(DibHeight(picture), 600);
+  EXPECT_EQ(DibBitCount(picture), 8);
+  DibFree(picture);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"all.bmp", "many.bmp", "one.bmp"}));
+}
+
+TEST_F(SterexRenderTool, SurfaceFileRendersLikeTheFunction) {
+  PackedDib surface = DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight);
+  for (int y = -240; y < 240; ++y) GenerateSurfaceRow(surface, 204, static_cast<std::int16_t>(y));
+  ASSERT_EQ(DibWriteFile((dir_ / "Surface.bmp").c_str(), surface), 0);
+  DibFree(surface);
+  ASSERT_EQ(Tool({"--function", "204", "-o", "f.bmp"}).status, 0);
+  const ToolRun run = Tool({"--surface", "Surface.bmp", "-o", "s.bmp", "--cols", "800"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadAll(dir_ / "s.bmp"), ReadAll(dir_ / "f.bmp"));
+}
+
+TEST_F(SterexRenderTool, PngHoldsTheSamePixelsAndColours) {
+  ASSERT_EQ(Tool({"--function", "202", "-o", "p.bmp", "--cols", "333", "--rows", "77",
+                  "--eye-distance", "40"})
+                .status,
+            0);
+  const ToolRun run =
+      Tool({"--function", "202", "-o", "p.PNG", "--cols=333", "--rows=77", "--eye-distance=40"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  PackedDib bmp = DibReadFile((dir_ / "p.bmp").c_str());
+  ASSERT_NE(bmp, nullptr);
+
+  std::FILE* file = std::fopen((dir_ / "p.PNG").c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
+  png_init_io(png, file);
+  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  EXPECT_EQ(png_get_image_width(png, info), 333u);
+  EXPECT_EQ(png_get_image_height(png, info), 77u);
+  EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png_get_bit_depth(png, info), 8);
+  png_colorp palette = nullptr;
+  int colours = 0;
+  png_get_PLTE(png, info, &palette, &colours);
+  png_bytepp rows = png_get_rows(png, info);
+  const BYTE* table = bmp + DibHeaderSize(bmp);
+  for (int i = 0; i < colours && i < static_cast<int>(DibNumColors(bmp)); ++i) {
+    ASSERT_EQ(palette[i].blue, table[4 * i]) << i;
+    ASSERT_EQ(palette[i].green, table[4 * i + 1]) << i;
+    ASSERT_EQ(palette[i].red, table[4 * i + 2]) << i;
+  }
+  for (int y = 0; y < 77; ++y) {  // PNG rows from the top, BMP rows from the bottom
+    const BYTE* bmpRow = DibBits(bmp) + (76 - y) * DibRowBytes(bmp);
+    for (int x = 0; x < 333; ++x) {
+      ASSERT_EQ(rows[y][x], bmpRow[x]) << x << ", " << y;
+      ASSERT_LT(rows[y][x], colours);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  DibFree(bmp);
+}
+
+TEST_F(SterexRenderTool, SettingsFileAndOptions) {
+  const std::string ini = "[Output]\nCols=200\nRows=100\nPixelSize=1.0\n[Surface]\nAverage=0\n";
+  WriteAll(dir_ / "my.ini", ini);
+  ASSERT_EQ(Tool({"--function", "203", "--settings", "my.ini", "-o", "a.bmp"}).status, 0);
+  PackedDib a = DibReadFile((dir_ / "a.bmp").c_str());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(DibWidth(a), 200);
+  EXPECT_EQ(DibHeight(a), 100);
+  DibFree(a);
+
+  // The user's own STEREX.INI is the default, and an option overrides it.
+  fs::create_directories(dir_ / "config" / "sterex");
+  WriteAll(dir_ / "config" / "sterex" / "STEREX.INI", ini);
+  ASSERT_EQ(Tool({"--function", "203", "-o", "b.bmp"}).status, 0);
+  EXPECT_EQ(ReadAll(dir_ / "b.bmp"), ReadAll(dir_ / "a.bmp"));
+  ASSERT_EQ(Tool({"--function", "203", "-o", "c.bmp", "--cols", "240"}).status, 0);
+  PackedDib c = DibReadFile((dir_ / "c.bmp").c_str());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(DibWidth(c), 240);
+  DibFree(c);
+}
+
+TEST_F(SterexRenderTool, HelpNamesEveryOptionWithItsUnit) {
+  const ToolRun run = Tool({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* text :
+       {"--function ID", "--surface FILE", "--pattern FILE", "--settings FILE", "--cols N",
+        "--rows N", "--pixel-size MM", "--eye-distance MM", "--picture-distance MM",
+        "--multiplication F", "--bias MM", "--average on|off", "--output FILE", "--threads N",
+        "--quiet", "pixels", "mm"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  }
+}
+
+TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
+  WriteAll(dir_ / "notes.txt", "these are not pixels\n");
+  WriteAll(dir_ / "deep.bmp", TwentyFourBitBmp());
+  ASSERT_EQ(Tool({"--function", "201", "-o", "whole.bmp"}).status, 0);
+  const std::string whole = ReadAll(dir_ / "whole.bmp");
+  WriteAll(dir_ / "cut.bmp", whole.substr(0, whole.size() / 2));
+  WriteAll(dir_ / "old.bmp", "the previous picture");
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } const cases[] = {
+      {{}, 2, "no surface"},
+      {{"--function", "201", "--surface", "whole.bmp", "-o", "x.bmp"}, 2, "not both"},
+      {{"--function", "201"}, 2, "no output file"},
+      {{"--bogus", "--function", "201", "-o", "x.bmp"}, 2, "unknown option '--bogus'"},
+      {{"--function", "999", "-o", "x.bmp"}, 2, "--function: '999' is outside 201 to 205"},
+      {{"--function", "201", "-o", "x.bmp", "--cols", "8x"},
+       2,
+       "--cols: '8x' is not a whole number"},
+      {{"--function", "201", "-o", "x.bmp", "--rows", "40000"}, 2, "--rows: '40000' is outside"},
+      {{"--function", "201", "-o", "x.bmp", "--pixel-size", "nan"}, 2, "'nan' is not a finite"},
+      {{"--function", "201", "-o", "x.bmp", "--bias", "1e99"}, 2, "'1e99' is not a finite"},
+      {{"--function", "201", "-o", "x.bmp", "--average", "maybe"}, 2, "not on or off"},
+      {{"--function", "201", "-o", "x.bmp", "--threads", "0"}, 2, "--threads: '0' is outside"},
+      {{"--function", "201", "-o", "x.bmp", "--eye-distance"}, 2, "--eye-distance needs a value"},
+      {{"--function", "201", "-o", "x.bmp", "--pixel-size", "0"}, 1, "PixelSize must be"},
+      {{"--function", "201", "-o", "x.bmp", "--picture-distance", "-3"}, 1, "PictureDistance must"},
+      {{"--function", "201", "-o", "x.bmp", "--cols", "0"}, 1, "Cols must be at least 1"},
+      {{"--function", "201", "-o", "x.bmp", "--rows", "-5"}, 1, "Rows must be at least 1"},
+      {{"--surface", "missing.bmp", "-o", "x.bmp"}, 1, "missing.bmp: file cannot be opened"},
+      {{"--surface", "notes.txt", "-o", "x.bmp"}, 1, "notes.txt: file is not a bitmap"},
+      {{"--surface", "cut.bmp", "-o", "x.bmp"}, 1, "cut.bmp: "},
+      {{"--surface", "deep.bmp", "-o", "x.bmp"},
+       1,
+       "deep.bmp: the surface has 24 bits per pixel; 8 are needed"},
+      {{"--function", "201", "--pattern", "deep.bmp", "-o", "x.bmp"},
+       1,
+       "deep.bmp: the pattern has 24 bits per pixel"},
+      {{"--function", "201", "--pattern", "missing.bmp", "-o", "x.bmp"}, 1, "missing.bmp: file"},
+      {{"--function", "201", "--settings", "missing.ini", "-o", "x.bmp"},
+       1,
+       "missing.ini: cannot read the settings file"},
+      {{"--function", "201", "-o", "x.bmp", "--bias", "200", "--average", "off"},
+       1,
+       "sterex-render: Input surface overlaps the picture plane!\n"},
+      {{"--function", "201", "-o", "x.bmp", "--cols", "320"},
+       1,
+       "sterex-render: Wrong Eye-Surface distance or inappropriate bitmap format."},
+      {{"--function", "201", "-o", "no/such/dir/x.bmp"}, 1, "directory no/such/dir does not exist"},
+      {{"--function", "201", "-o", "."}, 1, ".: is a directory"},
+      {{"--function", "201", "-o", "old.bmp", "--cols", "320"}, 1, "Wrong Eye-Surface"},
+  };
+  const std::vector<std::string> before = Files();
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << line << "\n" << run.err;
+    EXPECT_EQ(run.err.rfind("sterex-render: ", 0), 0u) << line;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << line << "\n" << run.err;
+    EXPECT_EQ(Files(), before) << line;  // nothing written, no temporary file left
+  }
+  EXPECT_EQ(ReadAll(dir_ / "old.bmp"), "the previous picture");
+}
+
+}  // namespace
