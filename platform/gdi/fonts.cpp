@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -80,6 +81,10 @@ std::string family_for(const LOGFONT& lf) {
 
 bool fontconfig_resolve(const std::string& family, bool bold, bool italic, std::string* path,
                         int* index) {
+  // fontconfig keeps its configuration until FcFini; release it at exit so leak checkers
+  // see only real leaks.
+  static const bool fini_registered = std::atexit(FcFini) == 0;
+  (void)fini_registered;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
