@@ -84,15 +84,29 @@ std::array<std::uint32_t, 256> color_table(const DibFormat& f) {
   return table;
 }
 
+// The 8-bit path, the one the program's pictures take: four lookups per step, so the
+// loads of one group overlap.
+void convert_row8(const BYTE* __restrict s, const std::uint32_t* __restrict table, int count,
+                  std::uint32_t* __restrict out) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const std::uint32_t a = table[s[i]], b = table[s[i + 1]], c = table[s[i + 2]],
+                        d = table[s[i + 3]];
+    out[i] = a;
+    out[i + 1] = b;
+    out[i + 2] = c;
+    out[i + 3] = d;
+  }
+  for (; i < count; ++i) out[i] = table[s[i]];
+}
+
 // Converts the source columns [col, col + count) of one row.
 void convert_row(const DibFormat& f, const std::array<std::uint32_t, 256>& table, const BYTE* row,
                  i64 col, int count, std::uint32_t* out) {
   switch (f.bit_count) {
-    case 8: {
-      const BYTE* s = row + col;
-      for (int i = 0; i < count; ++i) out[i] = table[s[i]];
+    case 8:
+      convert_row8(row + col, table.data(), count, out);
       break;
-    }
     case 24: {
       const BYTE* s = row + col * 3;
       for (int i = 0; i < count; ++i, s += 3)
