@@ -65,7 +65,9 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-// Stock objects are never deleted; deleting one succeeds and does nothing.
+// Stock objects are never deleted; deleting one succeeds and does nothing. An object
+// still selected into a DC is not deleted either: FALSE (select the old object back
+// first).
 BOOL DeleteObject(HGDIOBJ object);
 
 // ---- System colours (the classic default scheme) ---------------------------------------

@@ -314,3 +314,30 @@ TEST(GdiText, MissingFontDrawsNothingAndKeepsEstimatedMetrics) {
   SelectObject(d.dc(), GetStockObject(SYSTEM_FONT));
   DeleteObject(again);
 }
+
+TEST(GdiText, StockFontsHaveClassicProportions) {
+  struct Case {
+    int stock;
+    int ave_width;
+    int weight;
+    bool fixed;
+  } cases[] = {
+      {SYSTEM_FONT, 7, FW_BOLD, false},      // the bold system font, 7 wide
+      {ANSI_VAR_FONT, 6, FW_NORMAL, false},  // the 8-point dialog font
+      {ANSI_FIXED_FONT, 8, FW_NORMAL, true},
+      {OEM_FIXED_FONT, 8, FW_NORMAL, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.stock);
+    Canvas c(10, 10);
+    SelectObject(c.dc(), GetStockObject(k.stock));
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(c.dc(), &tm));
+    EXPECT_EQ(tm.tmAveCharWidth, k.ave_width);
+    EXPECT_EQ(tm.tmWeight, k.weight);
+    EXPECT_EQ((tm.tmPitchAndFamily & 1) == 0, k.fixed);
+    if (k.fixed) {
+      EXPECT_EQ(LOWORD(GetTextExtent(c.dc(), "iiii", 4)), LOWORD(GetTextExtent(c.dc(), "WWWW", 4)));
+    }
+  }
+}
