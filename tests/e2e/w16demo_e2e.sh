@@ -110,7 +110,7 @@ dark_in() { convert "$1" -threshold 50% -negate -format '%[fx:int(mean*w*h+0.5)]
 
 # ---- A click draws a red cross where it was made ---------------------------------------
 cx=$((wx + 150)) cy=$((wy + 120))
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool mousemove "$cx" "$cy" click 1
 cross_shown() {
   local p
