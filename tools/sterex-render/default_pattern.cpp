@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
 namespace {
 
@@ -21,7 +22,9 @@ std::string ExecutableDirectory() {
 std::vector<std::string> DefaultPatternCandidates() {
   std::vector<std::string> candidates;
   if (const std::string dir = ExecutableDirectory(); !dir.empty()) {
-    candidates.push_back(dir + "/../" STEREX_INSTALL_DATADIR "/sterex/" + kPatternName);
+    const std::filesystem::path installed =
+        dir + "/../" STEREX_INSTALL_DATADIR "/sterex/" + kPatternName;
+    candidates.push_back(installed.lexically_normal());
   }
   candidates.push_back(std::string(STEREX_SOURCE_DATA_DIR "/") + kPatternName);
   return candidates;
