@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,10 @@ struct State {
   SurfaceId next_id = 1;
   Uint64 frame_ticks = 0;  // performance-counter ticks between two presentations
   double frame_ms = 0;
-  unsigned key_modifiers = 0;  // as of the latest key event, for the text that follows it
+  // As of the latest key event, for the text that follows it.
+  unsigned key_modifiers = 0;
+  SDL_Keycode key_sym = SDLK_UNKNOWN;
+  bool key_left_alt = false;
   int mouse_x = INT_MIN, mouse_y = INT_MIN;  // the last position given to the layer
   SDL_Cursor* cursors[5] = {};
   Audio audio;
@@ -462,6 +467,19 @@ void mouse_move(int x, int y) {
   input::MouseMove(x, y);
 }
 
+// With Alt the layer makes WM_SYSCHAR from the key itself, so the desktop's text for
+// Alt+letter would arrive a second time as WM_CHAR: that text is the key's own character
+// and is dropped. A different character (AltGr, which SDL reports as right Alt, composing
+// "@" or "{" on European layouts) is typed text and passes.
+bool alt_duplicate(const char* text) {
+  if (!(state().key_modifiers & input::kAlt)) return false;
+  if (state().key_left_alt) return true;
+  const auto c = static_cast<unsigned char>(text[0]);
+  if (c == 0 || c >= 0x80 || text[1] != '\0') return false;
+  const SDL_Keycode sym = state().key_sym;
+  return sym < 0x80 && std::tolower(c) == std::tolower(static_cast<int>(sym));
+}
+
 void window_event(const SDL_WindowEvent& e) {
   const SurfaceId id = find_by_window(e.windowID);
   if (!id) return;
@@ -513,16 +531,15 @@ void handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       // Keys go to the layer's focus window whatever native window SDL names.
       state().key_modifiers = modifiers(e.key.keysym.mod);
+      state().key_left_alt = (e.key.keysym.mod & KMOD_LALT) != 0;
+      if (e.type == SDL_KEYDOWN) state().key_sym = e.key.keysym.sym;
       if (const UINT vk = virtual_key(e.key.keysym)) {
         input::Key(vk, e.type == SDL_KEYDOWN, state().key_modifiers, e.key.repeat != 0);
       }
       break;
     }
     case SDL_TEXTINPUT:
-      // With Alt the layer makes WM_SYSCHAR from the key itself; the desktop's text for
-      // Alt+letter would otherwise arrive a second time as WM_CHAR.
-      if (state().key_modifiers & input::kAlt) break;
-      input::Text(e.text.text, state().key_modifiers);
+      if (!alt_duplicate(e.text.text)) input::Text(e.text.text, state().key_modifiers);
       break;
     case SDL_WINDOWEVENT:
       window_event(e.window);
@@ -597,7 +614,7 @@ std::vector<Sint16> make_tone() {
   for (int i = 0; i < kSamples; ++i) {
     const double ramp = std::min(
         {1.0, static_cast<double>(i) / kFade, static_cast<double>(kSamples - 1 - i) / kFade});
-    const double v = std::sin(2.0 * M_PI * kHz * i / kToneRate) * ramp * 0.3;
+    const double v = std::sin(2.0 * std::numbers::pi * kHz * i / kToneRate) * ramp * 0.3;
     tone[static_cast<std::size_t>(i)] = static_cast<Sint16>(std::lround(v * 32767.0));
   }
   return tone;
@@ -682,23 +699,23 @@ void screen_size(int* w, int* h) {
 // ---- Start-up --------------------------------------------------------------------------
 
 const Host kSdlHost = {
-    "sdl",
-    create_surface,
-    destroy_surface,
-    framebuffer,
-    present,
-    show,
-    move_resize,
-    pump,
-    set_title,
-    raise,
-    set_cursor,
-    beep,
-    capture_mouse,
-    get_clipboard_text,
-    set_clipboard_text,
-    screen_size,
-    surface_position,
+    .name = "sdl",
+    .create_surface = create_surface,
+    .destroy_surface = destroy_surface,
+    .framebuffer = framebuffer,
+    .present = present,
+    .show = show,
+    .move_resize = move_resize,
+    .pump = pump,
+    .set_title = set_title,
+    .raise = raise,
+    .set_cursor = set_cursor,
+    .beep = beep,
+    .capture_mouse = capture_mouse,
+    .get_clipboard_text = get_clipboard_text,
+    .set_clipboard_text = set_clipboard_text,
+    .screen_size = screen_size,
+    .surface_position = surface_position,
 };
 
 void report_no_display(const char* reason) {

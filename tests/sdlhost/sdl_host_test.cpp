@@ -241,6 +241,7 @@ const KeyCase kKeys[] = {
     // Alt+letter: the key with Alt, and no typed text (the layer makes WM_SYSCHAR).
     {"alt+f", 'F', input::kAlt, VK_MENU, ""},
     {"alt+shift+x", 'X', input::kAlt | input::kShift, VK_MENU, ""},
+    {"Alt_R+g", 'G', input::kAlt, VK_MENU, ""},
 };
 
 TEST_F(SdlHost, KeysBecomeVirtualKeysModifiersAndText) {
