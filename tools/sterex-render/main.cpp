@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/scene_settings.h"
 #include "default_pattern.h"
@@ -88,16 +91,35 @@ Dib ReadEightBitImage(const std::string& path, const char* role, std::string& er
   return dib;
 }
 
-Dib MakeSurface(const ToolOptions& options, std::string& error) {
+// Rows of a generated surface are independent; on many cores their sines would otherwise
+// be a noticeable serial part of a large picture.
+void GenerateSurface(PackedDib surface, int id, unsigned threads) {
+  std::atomic<int> next{-(kGeneratedSurfaceHeight / 2)};
+  auto work = [&] {
+    for (int y; (y = next.fetch_add(1)) < kGeneratedSurfaceHeight / 2;) {
+      GenerateSurfaceRow(surface, id, static_cast<std::int16_t>(y));
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& worker : workers) worker.join();
+}
+
+Dib MakeSurface(const ToolOptions& options, unsigned threads, std::string& error) {
   if (options.functionId != 0) {
     Dib surface(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
     if (!surface) {
       error = "not enough memory for the surface";
       return nullptr;
     }
-    for (int y = -(kGeneratedSurfaceHeight / 2); y < kGeneratedSurfaceHeight / 2; ++y) {
-      GenerateSurfaceRow(surface.get(), options.functionId, static_cast<std::int16_t>(y));
-    }
+    GenerateSurface(surface.get(), options.functionId, threads);
     return surface;
   }
   Dib surface = ReadEightBitImage(options.surfacePath, "surface", error);
@@ -144,7 +166,9 @@ int main(int argc, char** argv) {
   }
   Dib pattern = ReadEightBitImage(patternPath, "pattern", error);
   if (!pattern) return Fail(error);
-  Dib surface = MakeSurface(options, error);
+  const unsigned threads =
+      options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  Dib surface = MakeSurface(options, threads, error);
   if (!surface) return Fail(error);
 
   const SceneSettingsRecord& s = SceneSettings;
@@ -158,8 +182,6 @@ int main(int argc, char** argv) {
     return Fail(RenderRefusalMessage(r));
   }
 
-  const unsigned threads =
-      options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   std::unique_ptr<ProgressBar> bar;
   if (!options.quiet && isatty(STDERR_FILENO)) bar = std::make_unique<ProgressBar>(s.Rows);
   const RenderRowsResult result = RenderRowsOnThreads(threads, [&bar](int done) {
