@@ -21,7 +21,7 @@ HFONT dialog_font(int weight = FW_NORMAL) {
 }  // namespace
 
 TEST(GdiSample, DialogTextSampleIsWrittenAsPng) {
-  Canvas c(260, 96, RGB(192, 192, 192));
+  Canvas c(260, 114, RGB(192, 192, 192));
   HFONT font = dialog_font();
   HFONT bold = dialog_font(FW_BOLD);
   HDC dc = c.dc();
@@ -53,6 +53,9 @@ TEST(GdiSample, DialogTextSampleIsWrittenAsPng) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   TextOut(dc, 4, 76, "The quick brown fox jumps over gyp.", 35);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));  // the menu bar's font
+  RECT menu{4, 94, 256, 110};
+  DrawText(dc, "&File  &Generate  &Options  &Help", -1, &menu, DT_SINGLELINE);
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(font);
   DeleteObject(bold);
