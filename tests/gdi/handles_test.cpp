@@ -172,6 +172,7 @@ TEST(GdiHandles, ObjectSelectedIntoADcIsNotDeleted) {
 }
 
 TEST(GdiHandles, FullTableRefusesWithZeroAndRecovers) {
+  GetStockObject(WHITE_BRUSH);  // the stock objects live for the whole process
   const int before = detail::live_handle_count();
   std::vector<HGDIOBJ> made;
   for (int i = 0; i < 2000; ++i) {
