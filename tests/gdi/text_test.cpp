@@ -341,3 +341,44 @@ TEST(GdiText, StockFontsHaveClassicProportions) {
     }
   }
 }
+
+TEST(GdiText, UnderlinedAndStruckOutFontsRuleTheWholeRun) {
+  for (bool strike : {false, true}) {
+    SCOPED_TRACE(strike);
+    Canvas c(60, 16);
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, strike ? 0 : 1, strike ? 1 : 0, 0, 0, 0, 0,
+                            0, "MS Sans Serif");
+    SelectObject(c.dc(), font);
+    SetBkMode(c.dc(), TRANSPARENT);
+    const int w = LOWORD(GetTextExtent(c.dc(), "a b c", 5));
+    TextOut(c.dc(), 3, 0, "a b c", 5);
+    // Some row is inked across the whole advance of the run, spaces included.
+    bool full_row = false;
+    for (int y = 0; y < 16 && !full_row; ++y) {
+      int n = 0;
+      for (int x = 3; x < 3 + w; ++x) n += c.color(x, y) != RGB(255, 255, 255);
+      full_row = n == w;
+    }
+    EXPECT_TRUE(full_row);
+    SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+  }
+}
+
+TEST(GdiText, AnsiCodePageCharactersHaveGlyphs) {
+  Canvas c(60, 16);
+  HFONT font = dialog_font();
+  SelectObject(c.dc(), font);
+  // e acute (Latin-1) and the euro sign (0x80 in the Windows code page).
+  for (const char* text : {"\xE9", "\x80", "\xB5"}) {
+    SCOPED_TRACE(static_cast<unsigned>(static_cast<unsigned char>(text[0])));
+    EXPECT_GT(LOWORD(GetTextExtent(c.dc(), text, 1)), 2);
+    Canvas d(20, 16);
+    SelectObject(d.dc(), font);
+    TextOut(d.dc(), 2, 0, text, 1);
+    EXPECT_GT(d.ink_box().right, 0);
+    SelectObject(d.dc(), GetStockObject(SYSTEM_FONT));
+  }
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
