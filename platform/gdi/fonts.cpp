@@ -216,7 +216,8 @@ void measure(FontInstance& f) {
   f.ave_char_width = std::max(1, (sum + 26) / 52);
   const int pos = round_scale(-face->underline_position, f.em, upem);
   f.underline_thickness = std::max(1, round_scale(face->underline_thickness, f.em, upem));
-  f.underline_row = f.ascent + std::clamp(pos - f.underline_thickness / 2, 0, f.descent - 1);
+  f.underline_row =
+      f.ascent + std::clamp(pos - f.underline_thickness / 2, 0, std::max(0, f.descent - 1));
   int strike = f.ascent / 3;
   if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
       os2 && os2->yStrikeoutPosition > 0)
