@@ -100,6 +100,35 @@ TEST(RenderPicture, RefusalPartWayLeavesTheRowsAbove) {
   EXPECT_NE(PicturePixel(picture.get(), 0, result.row + 1), 0);  // the row above has its strip
 }
 
+TEST(RenderPicture, StopAfterTheSecondStripLeavesOnlyThatStrip) {
+  // The window program polls for a stop between a row's strip and its other columns.
+  Dib pattern = DistinctPattern();
+  Dib surface = MakeImage(640, 480, [](int c, int r) { return (c / 40 + r / 30) * 9; });
+  UseDefaultSettings(1);
+  Dib complete = FreshPicture(pattern.get());
+  ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), complete.get()), RenderRefusal::None);
+  ASSERT_EQ(RenderAllRows().refusal, RenderRefusal::None);
+  Dib picture = FreshPicture(pattern.get());
+  ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()), RenderRefusal::None);
+  std::int16_t c0 = 0;
+  ASSERT_EQ(RenderRowStrip(599, c0), RenderRefusal::None);
+  RenderRowRest(599, c0);
+  ASSERT_EQ(RenderRowStrip(598, c0), RenderRefusal::None);
+  ASSERT_GT(c0, 0);
+  for (int row = 0; row < 600; ++row) {
+    for (int col = 0; col < 800; ++col) {
+      const BYTE pixel = PicturePixel(picture.get(), col, row);
+      if (row == 599) {
+        ASSERT_EQ(pixel, PicturePixel(complete.get(), col, row)) << col;  // complete
+      } else if (row == 598 && col < c0) {
+        ASSERT_EQ(pixel, PicturePixel(pattern.get(), col % 128, 598 % 128)) << col;
+      } else {
+        ASSERT_EQ(pixel, 0) << col << ", " << row;
+      }
+    }
+  }
+}
+
 TEST(RenderPicture, SurfaceInFrontOfThePicturePlaneIsRefused) {
   Dib pattern = DistinctPattern();
   Dib surface = MakeImage(640, 480, [](int c, int) { return c == 5 ? 255 : 3; });
