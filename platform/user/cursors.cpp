@@ -17,7 +17,7 @@ const host::Host* H() {
 }
 
 MenuHooks& menu_hooks() {
-  static MenuHooks hooks;
+  static MenuHooks hooks = MakeMenuHooks();
   return hooks;
 }
 

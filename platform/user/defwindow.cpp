@@ -141,6 +141,9 @@ LRESULT OnCtlColor(HDC dc, LPARAM lParam) {
 LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
+      // A greyed Close in the system menu refuses every close by the system: the menu
+      // item, Alt+F4 and the desktop's close button all arrive here.
+      if (menu_hooks().close_allowed && !menu_hooks().close_allowed(hwnd)) return 0;
       SendMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case SC_MINIMIZE:
@@ -155,7 +158,8 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     case SC_KEYMENU:
     case SC_MOUSEMENU: {
       Window* w = Find(hwnd);
-      if (w && w->menu && menu_hooks().track)
+      // Alt+Space opens the system menu of a window that has one and no menu bar.
+      if (w && (w->menu || (w->style & WS_SYSMENU)) && menu_hooks().track)
         menu_hooks().track(hwnd, w->menu, command, lParam);
       else if (command == SC_KEYMENU && lParam != 0)
         MessageBeep(0);  // Alt with a letter that no menu takes
@@ -170,6 +174,12 @@ LRESULT OnSysKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
   Window* w = Find(hwnd);
   Window* top = w ? TopLevelOf(w) : nullptr;
   if (!top) return 0;
+  // Alt enters the menu bar only when it is released without another key in between.
+  if (vk == VK_MENU) {
+    if (!(lParam & (1L << 30))) state().altAlone = true;
+  } else {
+    state().altAlone = false;
+  }
   if (vk == VK_F4 && (lParam & (1L << 29))) PostMessage(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   return 0;
 }
@@ -178,8 +188,9 @@ LRESULT OnSysKeyUp(HWND hwnd, WPARAM vk) {
   Window* w = Find(hwnd);
   Window* top = w ? TopLevelOf(w) : nullptr;
   // Alt or F10 released on its own enters the menu bar.
-  if (top && (vk == VK_MENU || vk == VK_F10) && top->menu)
-    SendMessage(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  bool alone = vk == VK_F10 || (vk == VK_MENU && state().altAlone);
+  if (vk == VK_MENU) state().altAlone = false;
+  if (top && alone && top->menu) SendMessage(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
   return 0;
 }
 

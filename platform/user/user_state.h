@@ -104,6 +104,7 @@ struct UserState {
   POINT cursorPos;
 
   BYTE keyState[256] = {};
+  bool altAlone = false;  // Alt went down and no other key since (DefWindowProc)
   BYTE asyncKeyState[256] = {};
   DWORD nextKeyId = 1;
   DWORD lastKeyId = 0;  // the latest key press, that typed text belongs to
@@ -219,7 +220,14 @@ struct MenuHooks {
   HMENU (*load_class_menu)(HINSTANCE instance, LPCSTR name) = nullptr;
   // Destroys a window's menu when the window is destroyed.
   void (*destroy_menu)(HMENU menu) = nullptr;
+  // The window is being destroyed (its own system menu copy goes with it).
+  void (*window_destroyed)(HWND hwnd) = nullptr;
+  // Whether WM_SYSCOMMAND SC_CLOSE may close the window: false while its system menu's
+  // Close item is greyed. Null: always.
+  bool (*close_allowed)(HWND hwnd) = nullptr;
 };
+// The hooks as the menu code fills them (platform/user/menu_bar.cpp).
+MenuHooks MakeMenuHooks();
 MenuHooks& menu_hooks();
 int MenuBarHeight(const Window* w);
 

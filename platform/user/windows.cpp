@@ -270,6 +270,7 @@ void DestroyTree(HWND hwnd) {
   w = Find(hwnd);
   if (!w) return;
   if (w->menu && IsTopLevel(w) && menu_hooks().destroy_menu) menu_hooks().destroy_menu(w->menu);
+  if (menu_hooks().window_destroyed) menu_hooks().window_destroyed(hwnd);
   RemoveMessagesFor(hwnd);
   Unlink(w);
   FreeWindow(hwnd);
