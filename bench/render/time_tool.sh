@@ -18,8 +18,8 @@ best_time() {
     start=$(date +%s.%N)
     "$tool" --quiet --function 201 -o "$out/picture.bmp" "$@"
     end=$(date +%s.%N)
-    t=$(echo "$end - $start" | bc -l)
-    if [[ -z $best ]] || (($(echo "$t < $best" | bc -l))); then best=$t; fi
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+    if [[ -z $best ]] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
   done
   printf '%.4f' "$best"
 }
@@ -29,7 +29,7 @@ for size in "800 600" "4000 3000"; do
   read -r cols rows <<<"$size"
   one=$(best_time --cols "$cols" --rows "$rows" --threads 1)
   all=$(best_time --cols "$cols" --rows "$rows" --threads "$cores")
-  speedup=$(echo "$one / $all" | bc -l)
-  printf '%5s x %-5s  1 thread: %8.4f s   %2d threads: %8.4f s   speed-up %.2f (%.2f per core)\n' \
-    "$cols" "$rows" "$one" "$cores" "$all" "$speedup" "$(echo "$speedup / $cores" | bc -l)"
+  awk -v c="$cols" -v r="$rows" -v one="$one" -v all="$all" -v n="$cores" 'BEGIN {
+    printf "%5s x %-5s  1 thread: %8.4f s   %2d threads: %8.4f s   speed-up %.2f (%.2f per core)\n",
+      c, r, one, n, all, one / all, one / all / n }'
 done
