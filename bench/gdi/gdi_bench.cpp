@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -51,7 +52,10 @@ void show_picture(benchmark::State& state, RECT clip) {
     benchmark::DoNotOptimize(scans);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * 800 * 600);
+  // Pixels actually converted: the picture's part inside the clip.
+  const std::int64_t visible = std::int64_t{std::min(clip.right, 800) - std::max(clip.left, 0)} *
+                               (std::min(clip.bottom, 600) - std::max(clip.top, 0));
+  state.SetItemsProcessed(state.iterations() * visible);
 }
 
 void BM_SetDIBitsToDevice_800x600_8bit(benchmark::State& state) {
