@@ -48,7 +48,7 @@ std::string lower(const std::string& s) {
   return r;
 }
 
-const char* const kSans = "Liberation Sans";
+constexpr const char* kSans = "Liberation Sans";
 
 // The free family that stands in for a face name of the original platform.
 std::string family_for(const LOGFONT& lf) {
