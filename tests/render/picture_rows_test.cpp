@@ -242,6 +242,23 @@ TEST(RenderPicture, SurfaceBroughtInFrontStaysInsideTheRow) {
   ExpectCopyRule(plane.get(), &outside);
 }
 
+TEST(RenderPicture, BisectionEndsWhenItCanNoLongerNarrow) {
+  // Eyes a billion kilometres apart: the bracket's ends become neighbouring floats while
+  // still far more than the stop distance apart in x. The search ends there instead of
+  // repeating the same step for ever, and the strip is refused as too wide.
+  Dib pattern = DistinctPattern();
+  Dib surface = MakeImage(640, 480, [](int c, int) { return c * 255 / 639; });
+  UseDefaultSettings();
+  SceneSettings.EyeDistance = 1e12f;
+  SceneSettings.Rows = 3;
+  Dib picture = FreshPicture(pattern.get());
+  ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()), RenderRefusal::None);
+  float x, y;
+  IntersectSightLine(RenderState.EyeX, 1, 400, x, y);
+  EXPECT_TRUE(std::isfinite(x));
+  EXPECT_EQ(RenderAllRows().refusal, RenderRefusal::WrongSeparation);
+}
+
 TEST(RenderPicture, UnusableSettingsAndImagesAreRefusedBeforeTheFirstRow) {
   struct Case {
     const char* what;
