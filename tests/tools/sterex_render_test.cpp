@@ -241,7 +241,10 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
   WriteAll(dir_ / "deep.bmp", TwentyFourBitBmp());
   ASSERT_EQ(Tool({"--function", "201", "-o", "whole.bmp"}).status, 0);
   const std::string whole = ReadAll(dir_ / "whole.bmp");
-  WriteAll(dir_ / "cut.bmp", whole.substr(0, whole.size() / 2));
+  // Half the rows, with a file header that agrees with the shorter length.
+  std::string cut = whole.substr(0, whole.size() / 2);
+  for (int i = 0; i < 4; ++i) cut[2 + i] = static_cast<char>(cut.size() >> (8 * i));
+  WriteAll(dir_ / "cut.bmp", cut);
   WriteAll(dir_ / "old.bmp", "the previous picture");
 
   struct Case {
@@ -269,7 +272,7 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
       {{"--function", "201", "-o", "x.bmp", "--rows", "-5"}, 1, "Rows must be at least 1"},
       {{"--surface", "missing.bmp", "-o", "x.bmp"}, 1, "missing.bmp: file cannot be opened"},
       {{"--surface", "notes.txt", "-o", "x.bmp"}, 1, "notes.txt: file is not a bitmap"},
-      {{"--surface", "cut.bmp", "-o", "x.bmp"}, 1, "cut.bmp: "},
+      {{"--surface", "cut.bmp", "-o", "x.bmp"}, 1, "cut.bmp: file is truncated"},
       {{"--surface", "deep.bmp", "-o", "x.bmp"},
        1,
        "deep.bmp: the surface has 24 bits per pixel; 8 are needed"},
