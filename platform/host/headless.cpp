@@ -197,6 +197,7 @@ void Reset() {
   auto& d = desk();
   d.surfaces.clear();
   d.stacking.clear();
+  d.nextId = 1;
   d.screenW = 1280;
   d.screenH = 1024;
   d.script = nullptr;

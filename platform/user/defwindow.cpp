@@ -103,7 +103,9 @@ LRESULT OnSetCursor(Window* w, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   if (code == HTCLIENT) {
-    if (w->cls->cursor) {
+    // Only the window under the mouse sets its class cursor; a parent asked first
+    // leaves it to the child.
+    if (w->cls->cursor && wParam == w->hwnd) {
       SetCursor(w->cls->cursor);
       return TRUE;
     }

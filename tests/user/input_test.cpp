@@ -1,0 +1,317 @@
+// Input: hit testing with HTTRANSPARENT, disabled windows, capture, double clicks on the
+// virtual clock, cursors, focus and activation, the keyboard, and the inert owner of a
+// modal popup.
+#include "tests/user/user_fixture.h"
+
+namespace user_test {
+namespace {
+
+namespace wt = w16::testing;
+
+LRESULT TransparentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCHITTEST) {
+    Log().push_back({hwnd, message, wParam, lParam});
+    return HTTRANSPARENT;
+  }
+  return LoggingProc(hwnd, message, wParam, lParam);
+}
+
+class UserInput : public UserFixture {
+ protected:
+  void SetUp() override {
+    UserFixture::SetUp();
+    ASSERT_NE(RegisterTestClass("Test", 0, 0, GetStockObject(WHITE_BRUSH)), 0);
+    ASSERT_NE(RegisterTestClass("Dbl", CS_DBLCLKS, 0, GetStockObject(WHITE_BRUSH)), 0);
+    ASSERT_NE(RegisterTestClass("Glass", 0, 0, 0, TransparentProc), 0);
+    top = Popup(100, 100, 300, 200);
+    wt::RunUntilIdle();
+    Log().clear();
+  }
+  HWND top = 0;
+};
+
+TEST_F(UserInput, TransparentWindowsPassTheMouseToTheSiblingBelowThenTheParent) {
+  // A group frame created first lies on top of the control inside it.
+  HWND frame = Child(top, 1, 10, 10, 200, 100, "Glass");
+  HWND button = Child(top, 2, 20, 20, 50, 20, "Test");
+  wt::RunUntilIdle();
+  Log().clear();
+  wt::Click(wt::ClientPointOnScreen(top, 25, 25));
+  wt::RunUntilIdle();
+  EXPECT_GE(Count(frame, WM_NCHITTEST), 1) << "the frame was asked first";
+  EXPECT_EQ(Count(frame, WM_LBUTTONDOWN), 0);
+  ASSERT_EQ(Count(button, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Last(button, WM_LBUTTONDOWN)->lParam, MAKELPARAM(5, 5)) << "client coordinates";
+  EXPECT_EQ(Count(button, WM_LBUTTONUP), 1);
+  // Where no sibling lies beneath, the parent gets it.
+  Log().clear();
+  wt::Click(wt::ClientPointOnScreen(top, 150, 80));
+  wt::RunUntilIdle();
+  EXPECT_GE(Count(frame, WM_NCHITTEST), 1);
+  ASSERT_EQ(Count(top, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Last(top, WM_LBUTTONDOWN)->lParam, MAKELPARAM(150, 80));
+}
+
+TEST_F(UserInput, DisabledAndHiddenChildrenAreSkipped) {
+  HWND c = Child(top, 1, 10, 10, 50, 50, "Test");
+  EnableWindow(c, FALSE);
+  wt::Click(wt::ClientPointOnScreen(top, 20, 20));
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(c, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Count(c, WM_NCHITTEST), 0);
+  EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 1);
+  EnableWindow(c, TRUE);
+  ShowWindow(c, SW_HIDE);
+  wt::Click(wt::ClientPointOnScreen(top, 20, 20));
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(c, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 2);
+}
+
+TEST_F(UserInput, CaptureRoutesTheMouseToTheCapturingWindow) {
+  HWND c = Child(top, 1, 10, 10, 50, 50, "Test");
+  SetCapture(c);
+  EXPECT_TRUE(host::headless::MouseCaptured());
+  wt::MoveMouse(POINT{5, 5});  // outside every window
+  wt::RunUntilIdle();
+  const Logged* move = Last(c, WM_MOUSEMOVE);
+  ASSERT_NE(move, nullptr);
+  POINT m = MAKEPOINT(move->lParam);
+  EXPECT_EQ(m.x, 5 - 110);  // negative client coordinates survive the packing
+  wt::Click(wt::ClientPointOnScreen(top, 200, 150));
+  wt::RunUntilIdle();
+  ASSERT_EQ(Count(c, WM_LBUTTONDOWN), 1);
+  POINT p = MAKEPOINT(Last(c, WM_LBUTTONDOWN)->lParam);
+  EXPECT_EQ(p.x, 190);
+  EXPECT_EQ(p.y, 140);
+  EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Count(c, WM_NCHITTEST), 0) << "no hit testing while captured";
+  ReleaseCapture();
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_FALSE(host::headless::MouseCaptured());
+}
+
+TEST_F(UserInput, ButtonUpGoesToTheWindowThatTookTheButtonDown) {
+  HWND a = Child(top, 1, 10, 10, 50, 50, "Test");
+  HWND b = Child(top, 2, 100, 10, 50, 50, "Test");
+  POINT pa = wt::ClientPointOnScreen(a, 5, 5), pb = wt::ClientPointOnScreen(b, 5, 5);
+  input::MouseMove(pa.x, pa.y);
+  input::MouseButton(pa.x, pa.y, input::kLeft, true);
+  input::MouseMove(pb.x, pb.y);
+  input::MouseButton(pb.x, pb.y, input::kLeft, false);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(a, WM_LBUTTONUP), 1);
+  EXPECT_EQ(Count(b, WM_LBUTTONUP), 0);
+  EXPECT_EQ(Count(b, WM_MOUSEMOVE), 0);
+  wt::MoveMouse(pb);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(b, WM_MOUSEMOVE), 1) << "after the release the mouse is free again";
+}
+
+TEST_F(UserInput, DoubleClicksNeedTheClassStyleAndComeInTime) {
+  HWND dbl = Child(top, 1, 10, 10, 50, 50, "Dbl");
+  HWND plain = Child(top, 2, 100, 10, 50, 50, "Test");
+  wt::DoubleClick(wt::ClientPointOnScreen(dbl, 5, 5));
+  wt::DoubleClick(wt::ClientPointOnScreen(plain, 5, 5));
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 1);
+  EXPECT_EQ(Count(plain, WM_LBUTTONDOWN), 2);
+  EXPECT_EQ(Count(plain, WM_LBUTTONDBLCLK), 0);
+  // Two single clicks far apart on the clock are two clicks.
+  Log().clear();
+  POINT p = wt::ClientPointOnScreen(dbl, 5, 5);
+  wt::AdvanceClock(1000);
+  wt::Click(p);
+  wt::AdvanceClock(GetDoubleClickTime() + 1);
+  wt::Click(p);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 2);
+  EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 0);
+  // Within the time, the layer's own clock makes the double click.
+  Log().clear();
+  wt::AdvanceClock(1000);
+  wt::Click(p);
+  wt::AdvanceClock(100);
+  wt::Click(p);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 1);
+}
+
+TEST_F(UserInput, RightButtonAndNonClientMessages) {
+  HWND framed = Child(top, 1, 10, 10, 52, 52, "Test", WS_BORDER);
+  RECT wr;
+  GetWindowRect(framed, &wr);
+  POINT border{wr.left, wr.top};
+  wt::RightClick(wt::ClientPointOnScreen(framed, 3, 4));
+  wt::Click(border);  // the border pixel at the window's top left
+  wt::RunUntilIdle();
+  ASSERT_EQ(Count(framed, WM_RBUTTONDOWN), 1);
+  EXPECT_EQ(Last(framed, WM_RBUTTONDOWN)->lParam, MAKELPARAM(3, 4));
+  EXPECT_EQ(Count(framed, WM_RBUTTONUP), 1);
+  ASSERT_EQ(Count(framed, WM_NCLBUTTONDOWN), 1);
+  EXPECT_EQ(Last(framed, WM_NCLBUTTONDOWN)->wParam, HTBORDER);
+  EXPECT_EQ(Last(framed, WM_NCLBUTTONDOWN)->lParam, MAKELPARAM_POINT(border.x, border.y))
+      << "screen coordinates";
+  EXPECT_EQ(Count(framed, WM_LBUTTONDOWN), 0);
+}
+
+TEST_F(UserInput, SetCursorUsesTheClassCursor) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = LoggingProc;
+  wc.hInstance = kInstance;
+  wc.hCursor = LoadCursor(0, IDC_IBEAM);
+  wc.lpszClassName = "Beam";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  EXPECT_NE(LoadCursor(0, IDC_WAIT), LoadCursor(0, IDC_CROSS));
+  EXPECT_EQ(LoadCursor(0, MAKEINTRESOURCE(1)), 0);
+  HWND c = Child(top, 1, 10, 10, 50, 50, "Beam");
+  wt::MoveMouse(wt::ClientPointOnScreen(c, 5, 5));
+  wt::RunUntilIdle();
+  ASSERT_EQ(Count(c, WM_SETCURSOR), 1);
+  EXPECT_EQ(Last(c, WM_SETCURSOR)->lParam, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(Count(top, WM_SETCURSOR), 1) << "the parent is asked first";
+  EXPECT_EQ(host::headless::Cursor(), host::CursorShape::IBeam);
+  wt::MoveMouse(wt::ClientPointOnScreen(top, 200, 150));
+  wt::RunUntilIdle();
+  EXPECT_EQ(host::headless::Cursor(), host::CursorShape::Arrow);
+}
+
+TEST_F(UserInput, FocusMovesWithKillAndSetFocus) {
+  HWND a = Child(top, 1, 0, 0, 10, 10);
+  HWND b = Child(top, 2, 20, 0, 10, 10);
+  EXPECT_EQ(SetFocus(a), top) << "activation gave the focus to the top-level window";
+  Log().clear();
+  EXPECT_EQ(SetFocus(b), a);
+  auto seq = Sequence({WM_KILLFOCUS, WM_SETFOCUS});
+  std::vector<std::pair<HWND, UINT>> want = {{a, WM_KILLFOCUS}, {b, WM_SETFOCUS}};
+  EXPECT_EQ(seq, want);
+  EXPECT_EQ(Last(a, WM_KILLFOCUS)->wParam, b);
+  EXPECT_EQ(Last(b, WM_SETFOCUS)->wParam, a);
+  EXPECT_EQ(GetFocus(), b);
+  // Keys go to the focus window.
+  wt::PressKey(VK_TAB, input::kShift);
+  wt::RunUntilIdle();
+  ASSERT_EQ(Count(b, WM_KEYDOWN), 2);  // Shift, Tab
+  ASSERT_EQ(Count(b, WM_CHAR), 1);
+  EXPECT_EQ(Last(b, WM_CHAR)->wParam, '\t');
+  EXPECT_EQ(SetFocus(0), b);
+  EXPECT_EQ(GetFocus(), 0);
+}
+
+TEST_F(UserInput, ClickActivatesAnInactiveWindowThroughMouseActivate) {
+  HWND other = Popup(500, 100, 100, 100);
+  wt::RunUntilIdle();
+  ASSERT_EQ(GetActiveWindow(), other);
+  Log().clear();
+  HWND c = Child(top, 1, 10, 10, 50, 50, "Test");
+  wt::Click(wt::ClientPointOnScreen(c, 5, 5));
+  wt::RunUntilIdle();
+  EXPECT_EQ(GetActiveWindow(), top);
+  ASSERT_EQ(Count(c, WM_MOUSEACTIVATE), 1);
+  EXPECT_EQ(Last(c, WM_MOUSEACTIVATE)->wParam, top);
+  EXPECT_EQ(Count(top, WM_MOUSEACTIVATE), 1) << "the default asks the parent";
+  ASSERT_NE(Last(top, WM_ACTIVATE), nullptr);
+  EXPECT_EQ(Last(top, WM_ACTIVATE)->wParam, WA_CLICKACTIVE);
+  EXPECT_EQ(Last(other, WM_ACTIVATE)->wParam, WA_INACTIVE);
+  EXPECT_EQ(Count(c, WM_LBUTTONDOWN), 1) << "the activating click is delivered";
+  EXPECT_EQ(host::headless::Stacking().front(), 1) << "and raised on the desktop";
+  // A window that eats the activating click.
+  OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (h == other && m == WM_MOUSEACTIVATE) return MA_ACTIVATEANDEAT;
+    return std::nullopt;
+  };
+  Log().clear();
+  wt::ClickClient(other, 5, 5);
+  wt::RunUntilIdle();
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(Count(other, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Count(other, WM_LBUTTONUP), 1);
+}
+
+TEST_F(UserInput, KeysWithoutFocusGoToTheActiveWindowAndAltMakesSystemKeys) {
+  SetFocus(0);
+  wt::PressKey('X', input::kAlt);
+  wt::PressKey(VK_F10);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(top, WM_SYSKEYDOWN), 3);  // Alt, X, F10
+  const Logged* x = nullptr;
+  for (const Logged& l : Log())
+    if (l.message == WM_SYSKEYDOWN && l.wParam == 'X') x = &l;
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(x->lParam & (1L << 29)) << "context code: Alt is down";
+  EXPECT_EQ(Count(top, WM_SYSKEYUP), 3);
+  EXPECT_EQ(Count(top, WM_KEYDOWN), 0);
+}
+
+TEST_F(UserInput, KeyStateFollowsTheRetrievedMessages) {
+  SetFocus(top);
+  std::int16_t shiftDuringTab = 0;
+  OnMessage() = [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_KEYDOWN && w == VK_TAB) shiftDuringTab = GetKeyState(VK_SHIFT);
+    return std::nullopt;
+  };
+  wt::PressKey(VK_TAB, input::kShift);
+  EXPECT_EQ(GetKeyState(VK_SHIFT), 0) << "nothing retrieved yet";
+  EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0) << "released again by now";
+  wt::RunUntilIdle();
+  EXPECT_LT(shiftDuringTab, 0);
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+  input::Key(VK_CONTROL, true, input::kControl);
+  EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0);
+}
+
+TEST_F(UserInput, OwnerOfAModalPopupStaysInert) {
+  HWND field = Child(top, 1, 10, 10, 50, 20, "Test");
+  SetFocus(field);
+  HWND dialog = CreateWindow("Test", "Dialog", WS_POPUP | WS_CAPTION, 150, 150, 100, 80, top, 0,
+                             kInstance, nullptr);
+  EnableWindow(top, FALSE);
+  ShowWindow(dialog, SW_SHOW);
+  wt::RunUntilIdle();
+  ASSERT_EQ(GetActiveWindow(), dialog);
+  HWND other = Popup(700, 100, 50, 50);  // an unrelated window comes to the top
+  wt::RunUntilIdle();
+  ASSERT_EQ(GetActiveWindow(), other);
+  Log().clear();
+  int beeps = host::headless::BeepCount();
+  wt::ClickClient(field, 5, 5);
+  wt::TypeText("q");
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(field, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Count(top, WM_NCHITTEST), 0);
+  EXPECT_EQ(GetActiveWindow(), dialog) << "the click brought up the modal popup";
+  EXPECT_EQ(host::headless::Stacking().front(), 2);
+  EXPECT_EQ(host::headless::BeepCount(), beeps + 1);
+  EXPECT_EQ(Count(dialog, WM_KEYDOWN), 1) << "the keys went to the active popup";
+  // The desktop giving the focus to the owner activates the popup instead.
+  SetActiveWindow(other);
+  input::FocusChanged(1, true);
+  wt::RunUntilIdle();
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  // Once enabled again the owner takes input.
+  EnableWindow(top, TRUE);
+  DestroyWindow(dialog);
+  Log().clear();
+  wt::ClickClient(field, 5, 5);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(field, WM_LBUTTONDOWN), 1);
+}
+
+TEST_F(UserInput, DesktopMovesAndResizesReachTheWindow) {
+  const auto* s = host::headless::Surface(1);
+  ASSERT_NE(s, nullptr);
+  input::SurfaceMoved(s->id, 40, 50, 320, 240);
+  wt::RunUntilIdle();
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.bottom, 290);
+  EXPECT_EQ(Count(top, WM_MOVE), 1);
+  EXPECT_EQ(Last(top, WM_SIZE)->lParam, MAKELPARAM(320, 240));
+  EXPECT_EQ(Count(top, WM_PAINT), 1);
+}
+
+}  // namespace
+}  // namespace user_test
