@@ -77,8 +77,11 @@ void ShowInternal(HWND hwnd, bool show, bool activate) {
   if (!w) return;
   bool was = (w->style & WS_VISIBLE) != 0;
   if (was != show) {
-    SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-    if (!(w = Find(hwnd))) return;
+    // A window being destroyed is hidden without being told.
+    if (!w->destroying) {
+      SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+      if (!(w = Find(hwnd))) return;
+    }
     const host::Host* h = H();
     if (show) {
       w->style |= WS_VISIBLE;
