@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
@@ -388,6 +389,7 @@ void ResetUser() {
     for (HWND t : tops) DestroyTree(t);
   }
   for (auto& slot : s.table) slot.reset();
+  for (const DcRecord& r : s.dcs) gdi::DestroySurfaceDC(r.dc);  // GetDC(0) left unreleased
   HWND keepNext = s.nextHandle;
   s = UserState();
   s.nextHandle = keepNext;  // handles of earlier windows stay invalid
