@@ -4,4 +4,5 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/types.h"
+#include "platform/user/controls/controls.h"
 #include "platform/user/user.h"

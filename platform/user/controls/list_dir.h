@@ -1,0 +1,18 @@
+// The entries that LB_DIR and CB_DIR add: files that match a specification, directories
+// as "[name]" and drives as "[-c-]". Internal to the layer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace w16::detail {
+
+// `spec` is a pattern ("*.bmp", "*.bmp;*.dib", "*.*") optionally after a directory
+// ("/home/me/*.bmp"); matching ignores case, as the original file system did. Files come
+// first, then directories, then drives, each group sorted. False when the directory
+// cannot be read.
+bool ListDirectory(WPARAM attributes, const char* spec, std::vector<std::string>* entries);
+
+}  // namespace w16::detail
