@@ -25,9 +25,10 @@ LOGFONT stock_font(int height, int weight, const char* face) {
   return lf;
 }
 
-// The stock fonts map to the Liberation faces: the system font is the bold sans at
-// 14 pixels (average width 7, like the classic system font), the variable font is the
-// 8-point dialog font (6 by 13), and the fixed fonts are the monospaced face.
+// The stock fonts map to the Liberation faces: the system font is the bold sans with a
+// 12-pixel em (cell 14, average width 7, like the classic bold system font), the
+// variable font is the 8-point dialog font (6 by 13), and the fixed fonts are the
+// monospaced face (8 wide).
 std::array<HGDIOBJ, kStockCount> make_stock_objects() {
   std::array<HGDIOBJ, kStockCount> h{};
   auto brush = [](bool hollow, COLORREF c) {
