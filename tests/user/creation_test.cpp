@@ -2,6 +2,7 @@
 // window words, the window tree, text and rectangles.
 #include <cstring>
 
+#include "platform/user/menu.h"
 #include "tests/user/user_fixture.h"
 
 namespace user_test {
@@ -319,6 +320,25 @@ TEST_F(UserWindowData, ClientAndWindowRectsFollowTheStyle) {
   POINT q{5, 5};
   MapWindowPoints(framed, top, &q, 1);
   EXPECT_EQ(q.x, 16);
+}
+
+TEST_F(UserWindowData, AdjustedSizeGivesTheClientAreaBelowTheMenuBar) {
+  ASSERT_NE(RegisterTestClass("Test"), 0);
+  HMENU menu = CreateMenu();
+  AppendMenu(menu, MF_STRING, 12, "&Go!");
+  HWND w = CreateWindow("Test", "Sterex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, 0,
+                        menu, kInstance, nullptr);
+  RECT r{0, 0, 800, 600};
+  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
+  SetWindowPos(w, HWND_TOP, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE);
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 800);
+  EXPECT_EQ(client.bottom, 600);
+  POINT origin{0, 0};
+  ClientToScreen(w, &origin);
+  EXPECT_EQ(origin.y, 10 + GetSystemMetrics(SM_CYMENU)) << "the bar takes the top line";
+  EXPECT_EQ(Last(w, WM_SIZE)->lParam, MAKELPARAM(800, 600));
 }
 
 TEST_F(UserWindowData, SetWindowPosMovesSizesAndReports) {
