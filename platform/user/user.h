@@ -516,7 +516,9 @@ BOOL CloseWindow(HWND hwnd);  // minimises
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-// Blocks on the host until a message for the filter arrives; 0 for WM_QUIT.
+// Blocks on the host until a message for the filter arrives; 0 for WM_QUIT. A window
+// filter also takes the messages of the window's descendants; WM_QUIT comes only without
+// one. Order: posted messages and input as they came, then WM_QUIT, then WM_PAINT.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);
 // Never blocks. Synthesises WM_PAINT (which stays until the window is validated) when
 // no posted message or input matches.
