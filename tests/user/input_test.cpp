@@ -299,6 +299,32 @@ TEST_F(UserInput, OwnerOfAModalPopupStaysInert) {
   EXPECT_EQ(Count(field, WM_LBUTTONDOWN), 1);
 }
 
+TEST_F(UserInput, WindowsDestroyedWhileTheirInputIsRoutedAreSafe) {
+  // Each window destroys itself at a different step of turning a click into messages.
+  struct Case {
+    UINT at;
+  } cases[] = {{WM_NCHITTEST}, {WM_SETCURSOR}, {WM_MOUSEACTIVATE}, {WM_LBUTTONDOWN}};
+  for (const Case& c : cases) {
+    HWND other = Popup(600, 600, 50, 50);  // so that the click also activates
+    wt::RunUntilIdle();
+    HWND victim = Child(top, 1, 10, 10, 50, 50, "Test");
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (h == victim && m == c.at) {
+        DestroyWindow(victim);
+        return 0;
+      }
+      return std::nullopt;
+    };
+    Log().clear();
+    wt::ClickClient(victim, 5, 5);
+    wt::RunUntilIdle();
+    EXPECT_FALSE(IsWindow(victim)) << c.at;
+    EXPECT_TRUE(IsWindow(top));
+    OnMessage() = nullptr;
+    DestroyWindow(other);
+  }
+}
+
 TEST_F(UserInput, DesktopMovesAndResizesReachTheWindow) {
   const auto* s = host::headless::Surface(1);
   ASSERT_NE(s, nullptr);

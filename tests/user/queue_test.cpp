@@ -36,6 +36,23 @@ TEST_F(UserQueue, PeekMessageNoRemoveKeepsAndRemoveTakes) {
   EXPECT_TRUE(Log().empty()) << "peeking dispatches nothing";
 }
 
+TEST_F(UserQueue, AWindowFilterTakesItsDescendantsMessages) {
+  HWND c = Child(w, 1, 0, 0, 10, 10);
+  HWND other = Popup(0, 0, 10, 10);
+  wt::RunUntilIdle();
+  PostMessage(other, WM_USER, 0, 0);
+  PostMessage(c, WM_USER, 1, 0);
+  PostQuitMessage(0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, w, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, c);
+  EXPECT_FALSE(PeekMessage(&m, w, 0, 0, PM_REMOVE)) << "no WM_QUIT for a window filter";
+  ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, other);
+  ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_QUIT);
+}
+
 TEST_F(UserQueue, PaintIsSynthesisedOnlyWhenNothingElseWaits) {
   InvalidateRect(w, nullptr, TRUE);
   PostMessage(w, WM_USER, 0, 0);
