@@ -15,12 +15,15 @@ namespace detail {
 
 namespace {
 
-// A handle is a 10-bit slot index with a 6-bit generation above it, so a handle kept
-// after DestroyMenu no longer matches when the slot is reused; freed slots are reused
-// oldest first. Slot 0 is never used, so no handle is 0.
+// A handle is 0x4000 with a 10-bit slot index and a 4-bit generation above it, so a
+// handle kept after DestroyMenu no longer matches when the slot is reused (freed slots are
+// reused oldest first), and handles stay clear of the small command ids and of the
+// system commands (0xF000 up). Slot 0 is never used.
 constexpr int kIndexBits = 10;
 constexpr int kSlots = 1 << kIndexBits;
 constexpr WORD kIndexMask = kSlots - 1;
+constexpr WORD kHandleBase = 0x4000;
+constexpr WORD kGenerations = 16;
 
 struct Slot {
   std::unique_ptr<Menu> menu;
@@ -51,7 +54,7 @@ HMENU Allocate(bool popup) {
     return 0;
   }
   Slot& s = t.slots[index];
-  HMENU h = static_cast<HMENU>((s.generation << kIndexBits) | index);
+  HMENU h = static_cast<HMENU>(kHandleBase | (s.generation << kIndexBits) | index);
   s.menu = std::make_unique<Menu>();
   s.menu->handle = h;
   s.menu->popup = popup;
@@ -64,7 +67,7 @@ void Free(HMENU h) {
   WORD index = h & kIndexMask;
   Slot& s = t.slots[index];
   s.menu.reset();
-  s.generation = static_cast<WORD>((s.generation + 1) & 0x3F);
+  s.generation = static_cast<WORD>((s.generation + 1) % kGenerations);
   t.free.push_back(index);
   --t.live;
 }
@@ -102,10 +105,6 @@ ItemRef FindByCommand(HMENU h, UINT id, int depth) {
   for (MenuItem& it : m->items)
     if (it.flags & MF_POPUP)
       if (ItemRef r = FindByCommand(it.popup, id, depth + 1); r.menu) return r;
-  // A popup item itself is found by its handle, as the calls that take ids allow.
-  for (std::size_t i = 0; i < m->items.size(); ++i)
-    if ((m->items[i].flags & MF_POPUP) && m->items[i].popup == id)
-      return ItemRef{m, static_cast<int>(i)};
   return {};
 }
 

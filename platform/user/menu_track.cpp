@@ -36,6 +36,9 @@ struct Tracker {
   bool lonePopup = false;
   bool ownerWasActive = false;
   int barSel = kNone;
+  // Popups drop down as the bar selection moves (after one was opened, until Escape
+  // goes back to the bar alone), also across command items that open nothing.
+  bool dropped = false;
   std::vector<Level> levels;  // open popups, outermost first
   bool done = false;
   bool chosen = false;
@@ -177,7 +180,13 @@ void OpenCascade(std::size_t level, bool selectFirst) {
   if (!it || !(it->flags & MF_POPUP) || !Enabled(it)) return;
   if (level + 1 < t.levels.size() && t.levels[level + 1].menu == it->popup) return;
   CloseLevelsFrom(level + 1);
-  if (OpenLevel(it->popup, PopupItemScreenRect(t.levels[level].wnd, sel), true, sel) && selectFirst)
+  // Beside the whole popup, level with the item.
+  RECT from = PopupItemScreenRect(t.levels[level].wnd, sel);
+  RECT pr;
+  GetWindowRect(t.levels[level].wnd, &pr);
+  from.left = pr.left;
+  from.right = pr.right;
+  if (OpenLevel(it->popup, from, true, sel) && selectFirst)
     SelectInLevel(level + 1, FirstSelectable(it->popup));
 }
 
@@ -194,6 +203,7 @@ void SelectBar(int index, bool open, bool selectFirst) {
   if (!open || index == kNone || !t.levels.empty()) return;
   HMENU popup = BarPopup(index);
   if (!popup) return;
+  t.dropped = true;
   if (index >= 0 && !Enabled(ItemOf(t.bar, index))) return;  // a greyed popup stays shut
   if (OpenLevel(popup, BarItemScreenRect(index), false, index) && selectFirst)
     SelectInLevel(0, FirstSelectable(popup));
@@ -219,9 +229,12 @@ void MoveOnBar(int step) {
   int pos = it == ring.end() ? 0 : static_cast<int>(it - ring.begin());
   int n = static_cast<int>(ring.size());
   int next = ring[static_cast<std::size_t>(((pos + step) % n + n) % n)];
-  bool dropped = !t.levels.empty();
+  bool dropped = t.dropped;
   SelectBar(next, false, false);
-  if (dropped) SelectBar(next, true, true);
+  if (dropped) {
+    t.dropped = true;
+    SelectBar(next, true, true);
+  }
 }
 
 // Carries out an item: opens the popup it leads to, or ends tracking with its command.
@@ -325,10 +338,13 @@ void OnChar(WPARAM ch) {
       int index = static_cast<int>(i);
       if (t.levels.empty()) {
         SelectBar(index, false, false);
-        if (m->items[i].flags & MF_POPUP)
+        if (m->items[i].flags & MF_POPUP) {
           SelectBar(index, true, true);
-        else
+        } else {
+          // A command on the bar: chosen, and a greyed one just leaves the menu.
           Choose(menu, index, 0);
+          t.done = true;
+        }
       } else {
         SelectInLevel(t.levels.size() - 1, index);
         Choose(menu, index, t.levels.size() - 1);
@@ -371,6 +387,7 @@ void OnKeyDown(const MSG& m) {
         t.done = true;
       } else {
         CloseLevelsFrom(t.levels.size() - 1);
+        if (t.levels.empty()) t.dropped = false;
       }
       return;
     case VK_LEFT:
