@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/controls/controls.h"
 #include "platform/user/dialogs.h"
 
 namespace w16::detail {
@@ -81,17 +82,5 @@ HWND DirectChild(HWND dialog, HWND hwnd);
 
 // Registers the dialog class when it is not known (again, after the layer was reset).
 void EnsureDialogClass();
-
-// Button messages and styles the dialog manager uses (the values the "button" class
-// answers to).
-constexpr UINT kBmGetCheck = WM_USER + 0;
-constexpr UINT kBmSetCheck = WM_USER + 1;
-constexpr UINT kBmSetStyle = WM_USER + 4;
-constexpr UINT kEmSetSel = WM_USER + 1;
-constexpr DWORD kBsTypeMask = 0x0F;
-constexpr DWORD kBsPushButton = 0x00;
-constexpr DWORD kBsDefPushButton = 0x01;
-constexpr DWORD kBsAutoRadioButton = 0x09;
-constexpr WORD kBnClicked = 0;
 
 }  // namespace w16::detail

@@ -54,18 +54,18 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
 }
 
 void CheckDlgButton(HWND dialog, int id, UINT check) {
-  SendDlgItemMessage(dialog, id, kBmSetCheck, static_cast<WPARAM>(check), 0);
+  SendDlgItemMessage(dialog, id, BM_SETCHECK, static_cast<WPARAM>(check), 0);
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id) {
   HWND c = GetDlgItem(dialog, id);
   if (!c) return 0;
-  return static_cast<UINT>(SendMessage(c, kBmGetCheck, 0, 0));
+  return static_cast<UINT>(SendMessage(c, BM_GETCHECK, 0, 0));
 }
 
 void CheckRadioButton(HWND dialog, int first, int last, int check) {
   for (int id = first; id <= last; ++id)
-    if (HWND c = GetDlgItem(dialog, id)) SendMessage(c, kBmSetCheck, id == check ? 1 : 0, 0);
+    if (HWND c = GetDlgItem(dialog, id)) SendMessage(c, BM_SETCHECK, id == check ? 1 : 0, 0);
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -65,7 +65,7 @@ void ClickLikeMouse(HWND c) {
 }
 
 void SendCommand(HWND dialog, int id, HWND control) {
-  SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(control, kBnClicked));
+  SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(control, BN_CLICKED));
 }
 
 // Enter: the focused push button, else the default one; a disabled one does nothing.
@@ -146,8 +146,8 @@ void MoveInGroup(HWND dialog, HWND from, bool previous) {
   if (!next || next == from) return;
   DlgSetFocus(dialog, next);
   LRESULT code = DlgCode(next);
-  if ((code & DLGC_RADIOBUTTON) && (StyleOf(next) & kBsTypeMask) == kBsAutoRadioButton &&
-      SendMessage(next, kBmGetCheck, 0, 0) == 0)
+  if ((code & DLGC_RADIOBUTTON) && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+      SendMessage(next, BM_GETCHECK, 0, 0) == 0)
     ClickLikeMouse(next);
 }
 

@@ -40,10 +40,10 @@ bool ReturnsDirectly(UINT message) {
 void SetButtonStyle(HWND button, DWORD type) {
   if (!button) return;
   DWORD style = static_cast<DWORD>(GetWindowLong(button, GWL_STYLE));
-  if ((style & kBsTypeMask) == type) return;
+  if ((style & BS_TYPEMASK) == type) return;
   // BM_SETSTYLE takes the whole low byte of the style, of which the type is a part.
-  auto low = static_cast<WPARAM>(((style & 0xFF) & ~kBsTypeMask) | type);
-  SendMessage(button, kBmSetStyle, low, TRUE);
+  auto low = static_cast<WPARAM>(((style & 0xFF) & ~BS_TYPEMASK) | type);
+  SendMessage(button, BM_SETSTYLE, low, TRUE);
 }
 
 bool IsPushButton(HWND control) {
@@ -57,9 +57,9 @@ void MoveDefaultLook(HWND dialog, DialogState& st, HWND focus) {
   HWND target = (focus && IsPushButton(focus)) ? focus : def;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     LRESULT code = DlgCode(c);
-    if ((code & DLGC_DEFPUSHBUTTON) && c != target) SetButtonStyle(c, kBsPushButton);
+    if ((code & DLGC_DEFPUSHBUTTON) && c != target) SetButtonStyle(c, BS_PUSHBUTTON);
   }
-  if (target && (DlgCode(target) & DLGC_UNDEFPUSHBUTTON)) SetButtonStyle(target, kBsDefPushButton);
+  if (target && (DlgCode(target) & DLGC_UNDEFPUSHBUTTON)) SetButtonStyle(target, BS_DEFPUSHBUTTON);
 }
 
 HWND FirstFocusable(HWND dialog) {
@@ -91,7 +91,7 @@ LRESULT OnClose(HWND dialog) {
     MessageBeep(0);
     return 0;
   }
-  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel, kBnClicked));
+  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel, BN_CLICKED));
   return 0;
 }
 
@@ -112,9 +112,9 @@ LRESULT OnSetDefId(HWND dialog, DialogState& st, WPARAM id) {
   // While another push button has the focus it keeps the default look.
   if (focus && IsChild(dialog, focus) && IsPushButton(focus) && focus != GetDlgItem(dialog, id))
     return TRUE;
-  if (old) SetButtonStyle(old, kBsPushButton);
+  if (old) SetButtonStyle(old, BS_PUSHBUTTON);
   HWND now = GetDlgItem(dialog, id);
-  if (now && IsPushButton(now)) SetButtonStyle(now, kBsDefPushButton);
+  if (now && IsPushButton(now)) SetButtonStyle(now, BS_DEFPUSHBUTTON);
   return TRUE;
 }
 
@@ -209,7 +209,7 @@ void EnsureDialogClass() {
 
 void DlgSetFocus(HWND dialog, HWND control) {
   if (!control) return;
-  if (DlgCode(control) & DLGC_HASSETSEL) SendMessage(control, kEmSetSel, 0, MAKELPARAM(0, 0xFFFF));
+  if (DlgCode(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
   SetFocus(control);
   if (auto st = DialogOf(dialog)) {
     HWND focus = GetFocus();

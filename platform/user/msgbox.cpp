@@ -189,7 +189,7 @@ void Layout(Box& box, const std::string& caption, DialogLayout& L) {
     bool isDefault = static_cast<std::size_t>(i) == ((box.type & MB_DEFMASK) >> 8) ||
                      (((box.type & MB_DEFMASK) >> 8) >= box.buttons.size() && i == 0);
     it.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
-               (isDefault ? kBsDefPushButton : kBsPushButton);
+               (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     it.rect = RECT{x, y, x + buttonW, y + buttonH};
     it.text = b.text;
     L.items.push_back(std::move(it));
