@@ -81,6 +81,13 @@ HDC MakeDC(Window* w, bool windowDC, const RECT* paint) {
 
 }  // namespace
 
+void DetachSurfaceDCs(host::SurfaceId surface) {
+  // The old pixels are gone: such a DC draws nothing from now on instead of writing
+  // into them.
+  for (const DcRecord& r : state().dcs)
+    if (r.surface == surface && surface) gdi::SetSurfaceDCClip(r.dc, RECT{});
+}
+
 void ReleaseWindowDCs(HWND hwnd) {
   auto& v = state().dcs;
   for (auto it = v.begin(); it != v.end();) {

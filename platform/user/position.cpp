@@ -58,7 +58,10 @@ void SetWindowRectInternal(Window* w, RECT rect, bool sendMessages, bool toHost)
       h->move_resize(w->surface, rect.left, rect.top, std::max(1, rect.right - rect.left),
                      std::max(1, rect.bottom - rect.top));
     // A resized surface comes back with new pixels: everything in it is painted again.
-    if (sized) InvalidateWhole(w);
+    if (sized) {
+      DetachSurfaceDCs(w->surface);
+      InvalidateWhole(w);
+    }
   } else if (Visible(w)) {
     InvalidateWhole(w);
   }

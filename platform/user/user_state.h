@@ -174,6 +174,8 @@ void InvalidateClient(Window* w, RECT rect, bool erase);
 void InvalidateWhole(Window* w);  // client with erase and frame, children included
 bool NeedsPaint(const Window* w);
 void ReleaseWindowDCs(HWND hwnd);
+// DCs still held on a surface whose framebuffer was replaced stop drawing.
+void DetachSurfaceDCs(host::SurfaceId surface);
 void PresentSurfaceRect(host::SurfaceId surface, const RECT& r);
 
 // ---- Queue (queue.cpp) -----------------------------------------------------------------

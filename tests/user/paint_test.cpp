@@ -231,6 +231,19 @@ TEST_F(UserPaint, ResizingRepaintsEverything) {
   EXPECT_EQ(wt::ClientPixel(a, 0, 0), kGrey);
 }
 
+TEST_F(UserPaint, ADCHeldAcrossAResizeNoLongerDraws) {
+  HDC dc = GetDC(top);
+  SetWindowPos(top, 0, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+  wt::RunUntilIdle();
+  SetPixel(dc, 5, 5, kRed);  // would write into the framebuffer the resize freed
+  ReleaseDC(top, dc);
+  EXPECT_EQ(wt::ClientPixel(top, 5, 5), kWhite);
+  HDC fresh = GetDC(top);
+  SetPixel(fresh, 5, 5, kRed);
+  ReleaseDC(top, fresh);
+  EXPECT_EQ(wt::ClientPixel(top, 5, 5), kRed);
+}
+
 TEST_F(UserPaint, MeasuringDCDrawsNowhere) {
   HDC dc = GetDC(0);
   ASSERT_NE(dc, 0);
