@@ -66,7 +66,10 @@ const Host* sdl_host();  // null when not compiled in or when no display can be 
 // The active host; set once at start-up by SelectHost (or by tests).
 const Host* current_host();
 void set_current_host(const Host* host);
-// Chooses and starts a host; on failure prints a clear message to stderr and returns null.
+// Chooses and starts a host: the one the STEREX_HOST setting names, else `preferred`, else
+// the SDL2 host. There is no silent fallback: a host that cannot start (no display for
+// SDL2) or an unknown name prints a clear message to stderr and gives null, and the
+// program exits nonzero. Headless runs only when asked for.
 const Host* SelectHost(const char* preferred);
 
 }  // namespace w16::host
