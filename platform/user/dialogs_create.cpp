@@ -191,8 +191,8 @@ int RunModal(HWND dialog, HWND owner) {
       // The quit message belongs to the outer loop: put it back and close as Cancel would.
       PostQuitMessage(static_cast<int>(msg.wParam));
       if (IsWindow(dialog)) SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-      if (!st->ended) {
-        st->ended = true;
+      if (!st->endCalled) {
+        st->ended = st->endCalled = true;
         st->result = IDCANCEL;
       }
       break;

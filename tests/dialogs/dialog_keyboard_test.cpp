@@ -161,6 +161,28 @@ TEST_F(DialogKeyboard, EnterPressesTheDefaultOrTheFocusedPushButtonButNotADisabl
   EXPECT_EQ(SendMessage(dialog_, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
 }
 
+TEST_F(DialogKeyboard, DmSetDefIdMovesTheDefaultButtonThatEnterPresses) {
+  Rec().endOnOk = false;
+  SendMessage(dialog_, DM_SETDEFID, kPush, 0);
+  EXPECT_EQ(SendMessage(dialog_, DM_GETDEFID, 0, 0), MAKELRESULT(kPush, DC_HASDEFID));
+  EXPECT_EQ(GetWindowLong(GetDlgItem(dialog_, kPush), GWL_STYLE) & BS_TYPEMASK,
+            static_cast<LONG>(BS_DEFPUSHBUTTON));
+  EXPECT_EQ(GetWindowLong(GetDlgItem(dialog_, IDOK), GWL_STYLE) & BS_TYPEMASK,
+            static_cast<LONG>(BS_PUSHBUTTON));
+  Press(VK_RETURN);
+  EXPECT_EQ(Rec().commands, (std::vector<int>{kPush}));
+}
+
+TEST_F(DialogKeyboard, TheFocusComesBackToItsControlWhenTheDialogIsActivatedAgain) {
+  SetFocus(GetDlgItem(dialog_, kCheck));
+  SetActiveWindow(owner_);
+  Pump(dialog_);
+  EXPECT_NE(FocusId(), kCheck);
+  SetActiveWindow(dialog_);
+  Pump(dialog_);
+  EXPECT_EQ(FocusId(), kCheck);
+}
+
 TEST_F(DialogKeyboard, EscapeAndEveryCloseSendIdCancel) {
   Rec().endOnCancel = false;
   Press(VK_ESCAPE);

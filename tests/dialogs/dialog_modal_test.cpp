@@ -94,15 +94,21 @@ TEST_F(DialogModal, EndDialogInsideWmInitDialogReturnsWithoutShowingOrWaiting) {
 }
 
 TEST_F(DialogModal, AQuitMessageEndsTheDialogAsCancelAndIsKeptForTheOuterLoop) {
-  SetScript([] {
-    PostQuitMessage(5);
-    return true;
-  });
-  EXPECT_EQ(DialogBox(0, "Keys", 0, TestDialogProc), IDCANCEL);
-  EXPECT_EQ(Rec().commands, (std::vector<int>{IDCANCEL}));
-  RunUntilIdle();
-  EXPECT_TRUE(QuitSeen());
-  EXPECT_EQ(QuitCode(), 5);
+  // Also when the procedure ignores Cancel, as the About box does.
+  for (bool endsOnCancel : {true, false}) {
+    SetUp();
+    Rec().endOnCancel = endsOnCancel;
+    SetScript([] {
+      PostQuitMessage(5);
+      return true;
+    });
+    EXPECT_EQ(DialogBox(0, "Keys", 0, TestDialogProc), IDCANCEL) << endsOnCancel;
+    EXPECT_EQ(Rec().commands, (std::vector<int>{IDCANCEL}));
+    EXPECT_EQ(GetTopWindow(0), 0);
+    RunUntilIdle();
+    EXPECT_TRUE(QuitSeen());
+    EXPECT_EQ(QuitCode(), 5);
+  }
 }
 
 TEST_F(DialogModal, ADialogDestroyedUnderItsLoopReturnsMinusOneAndFreesTheOwner) {
