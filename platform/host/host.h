@@ -53,8 +53,7 @@ struct Host {
   void (*surface_position)(SurfaceId id, int* x, int* y);
 };
 
-// The compiled hosts, in order of preference; one is chosen by the STEREX_HOST setting
-// (environment, for tests and scripts), else the first whose create() succeeds.
+// The compiled hosts by name; SelectHost below says which one runs.
 struct HostEntry {
   const char* name;
   const Host* (*create)();  // null when this host cannot start here
