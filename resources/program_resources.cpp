@@ -1,0 +1,5 @@
+#include "resources/program_resources.h"
+
+void RegisterProgramResources() {
+  w16::RegisterDialogTemplate(MeterDlgTemplate());
+}
