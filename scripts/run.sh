@@ -10,12 +10,14 @@ if [[ -x build/dev/app/sterex ]]; then
   exec build/dev/app/sterex "$@"
 fi
 
-echo "The window program is not built yet: only the batch renderer exists so far."
-if [[ -x build/dev/tools/sterex-render ]]; then
+renderer=build/dev/tools/sterex-render/sterex-render
+echo "The Sterex window program is not built yet; what exists is the batch renderer," >&2
+echo "sterex-render, which is started now (arguments are passed to it)." >&2
+if [[ -x $renderer ]]; then
   if (($# == 0)); then
-    exec build/dev/tools/sterex-render --help
+    exec "$renderer" --help
   fi
-  exec build/dev/tools/sterex-render "$@"
+  exec "$renderer" "$@"
 fi
 echo "The batch renderer (sterex-render) is not built yet either." >&2
 exit 1
