@@ -45,12 +45,18 @@ const Host* SelectHost(const char* preferred) {
     if (strcasecmp(e.name, name) != 0) continue;
     const Host* h = e.create();
     if (!h) {
-      if (strcasecmp(e.name, "sdl") == 0)
+      const bool is_sdl = strcasecmp(e.name, "sdl") == 0;
+#ifdef STEREX_HAVE_SDL
+      // The SDL2 host names the display and SDL's reason itself.
+      if (!is_sdl) std::fprintf(stderr, "sterex: the %s host cannot start\n", e.name);
+#else
+      if (is_sdl)
         std::fprintf(stderr,
-                     "sterex: cannot open a display (is DISPLAY set, and was the program "
-                     "built with SDL2?); set STEREX_HOST=headless to run without one\n");
+                     "sterex: this build has no SDL2 host; set STEREX_HOST=headless to run "
+                     "without a display\n");
       else
         std::fprintf(stderr, "sterex: the %s host cannot start\n", e.name);
+#endif
       return nullptr;
     }
     set_current_host(h);
