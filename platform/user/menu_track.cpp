@@ -440,9 +440,18 @@ bool IsMouse(UINT msg) {
 
 // Waits for the next message as GetMessage does, but a host that can deliver no more
 // input ends the menu instead of the program.
+// Whether the menu has lost its reason to be open: the window went away, or another
+// window took the activation (a click elsewhere, the desktop moving the focus).
+bool OwnerGone() {
+  Tracker& t = T();
+  return !IsWindow(t.owner) || (t.ownerWasActive && GetActiveWindow() != t.owner);
+}
+
 bool NextMessage(MSG* m) {
   for (;;) {
     if (PeekMessage(m, 0, 0, 0, PM_REMOVE)) return true;
+    // Input that came to nothing (a focus change) may have ended the menu's reason.
+    if (OwnerGone()) return false;
     const host::Host* h = H();
     if (!h || !h->pump || !h->pump(true, -1)) return false;
   }
@@ -468,9 +477,7 @@ void RunLoop() {
     } else {
       DispatchMessage(&m);
     }
-    if (!IsWindow(t.owner)) break;
-    // Another window took the activation (a click elsewhere, the desktop's focus).
-    if (t.ownerWasActive && GetActiveWindow() != t.owner) break;
+    if (OwnerGone()) break;
   }
 }
 

@@ -184,16 +184,19 @@ class MenuTest : public ::testing::Test {
   }
 
   // Runs the queue; each time a menu loop waits for input, the next step runs. A loop
-  // still waiting when the steps are used up fails the test and is closed.
+  // still waiting when the steps are used up fails the test and is sent Escapes; one that
+  // waits on after that ends the test program (the headless host says so).
   void RunSteps(std::vector<std::function<void()>> steps) {
     std::size_t next = 0;
+    int extra = 0;
     wt::SetScript([&, steps]() {
       if (next < steps.size()) {
         steps[next++]();
-      } else {
-        ADD_FAILURE() << "a menu loop still waits after every step";
-        for (int i = 0; i < 4; ++i) wt::PressKey(VK_ESCAPE);
+        return true;
       }
+      if (extra++ > 0) return false;
+      ADD_FAILURE() << "a menu loop still waits after every step";
+      for (int i = 0; i < 4; ++i) wt::PressKey(VK_ESCAPE);
       return true;
     });
     wt::RunUntilIdle();

@@ -171,6 +171,42 @@ TEST_F(MenuMouse, ScreenshotOfAnOpenDropDown) {
   (void)hwnd;
 }
 
+TEST_F(MenuMouse, TheMenuClosesWhenTheWindowLosesTheFocus) {
+  HWND hwnd = MainWindow();
+  wt::PressKey('F', input::kAlt);
+  RunSteps({[&] {
+    ASSERT_EQ(OpenPopups().size(), 1u);
+    input::FocusChanged(detail::Find(hwnd)->surface, false);
+  }});
+  EXPECT_TRUE(OpenPopups().empty());
+  EXPECT_TRUE(Commands(hwnd).empty());
+}
+
+TEST_F(MenuMouse, TrackPopupMenuShowsAPopupWhereAskedAndPostsTheChosenCommand) {
+  HWND hwnd = MainWindow();
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 7, "&Seven");
+  AppendMenu(popup, MF_STRING | MF_GRAYED, 8, "&Eight");
+  // Typed into the popup while it is up: the greyed letter does nothing, the other chooses.
+  wt::SetScript([&] {
+    std::vector<HWND> popups = OpenPopups();
+    EXPECT_EQ(popups.size(), 1u);
+    if (!popups.empty()) {
+      EXPECT_EQ(ScreenRectOf(popups[0]).left, 200);
+      EXPECT_EQ(ScreenRectOf(popups[0]).top, 150);
+    }
+    wt::TypeText("es");
+    return true;
+  });
+  EXPECT_TRUE(TrackPopupMenu(popup, TPM_LEFTALIGN, 200, 150, 0, hwnd, nullptr));
+  wt::SetScript(nullptr);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Commands(hwnd), std::vector<UINT>{7});
+  EXPECT_TRUE(OpenPopups().empty());
+  EXPECT_FALSE(TrackPopupMenu(0x7777, 0, 0, 0, 0, hwnd, nullptr));
+  DestroyMenu(popup);
+}
+
 // ---- Keyboard --------------------------------------------------------------------------
 
 // One keyboard action of a table case.

@@ -47,6 +47,7 @@ TEST_F(SystemMenu, TheCopyHasTheStandardItemsAndIsKeptUntilReset) {
   EXPECT_NE(otherSys, fresh);
   DestroyWindow(hwnd);
   EXPECT_FALSE(IsMenu(fresh));
+  EXPECT_EQ(GetSystemMenu(hwnd, TRUE), 0) << "the reset after the window went is harmless";
   EXPECT_TRUE(IsMenu(otherSys));
   EXPECT_EQ(GetSystemMenu(0x7777, FALSE), 0);
 }
