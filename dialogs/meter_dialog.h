@@ -9,5 +9,4 @@ constexpr int kProgressMeterId = 113;
 
 // Gives the dialog and its Meter their colours (DialogCtlColor); leaves every other
 // message, WM_INITDIALOG included, to the dialog manager.
-w16::BOOL METERDLGPROC(w16::HWND dialog, w16::UINT message, w16::WPARAM wParam,
-                       w16::LPARAM lParam);
+w16::BOOL METERDLGPROC(w16::HWND dialog, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam);

@@ -1,7 +1,6 @@
 // METERDLG: the progress dialog of the surface generator. No buttons; shown at creation.
-#include "resources/program_resources.h"
-
 #include "platform/user/user.h"
+#include "resources/program_resources.h"
 
 using namespace w16;
 
