@@ -108,8 +108,8 @@ TEST_F(ControlButton, AutomaticRadioButtonsKeepOneOfTheirGroupChecked) {
 }
 
 TEST_F(ControlButton, DoubleClickIsReportedByRadioButtonsOnly) {
-  HWND radio = Make("button", "z = sin( x + y )", BS_AUTORADIOBUTTON | WS_GROUP, 203, 10, 10,
-                    200, 20);
+  HWND radio =
+      Make("button", "z = sin( x + y )", BS_AUTORADIOBUTTON | WS_GROUP, 203, 10, 10, 200, 20);
   HWND push = Make("button", "Push", BS_PUSHBUTTON, 5, 10, 40, 80, 24);
   RunUntilIdle();
   DoubleClick(Center(radio));

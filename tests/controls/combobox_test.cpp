@@ -203,8 +203,8 @@ TEST_F(ControlComboBox, SelectionApi) {
   EXPECT_EQ(Text(c), "two");
   EXPECT_EQ(SendMessage(c, CB_SETCURSEL, 7, 0), CB_ERR);
   EXPECT_EQ(Sel(c), 2);
-  EXPECT_EQ(SendMessage(c, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                        reinterpret_cast<LPARAM>("th")), 1);
+  EXPECT_EQ(
+      SendMessage(c, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("th")), 1);
   SendMessage(c, CB_RESETCONTENT, 0, 0);
   EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(Sel(c), CB_ERR);

@@ -54,10 +54,16 @@ LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DrawOwnerItem(*d);
       return TRUE;
     }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      log.scrolls.push_back({message, wParam, LOWORD(static_cast<std::uintptr_t>(lParam)),
+                             static_cast<HWND>(HIWORD(static_cast<std::uintptr_t>(lParam)))});
+      return 0;
     case WM_DELETEITEM:
       log.deletes.push_back(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
       return TRUE;
-    default: break;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -73,8 +79,8 @@ void ControlTest::SetUp() {
   wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kParentClass;
   ASSERT_NE(RegisterClass(&wc), 0);
-  m_parent = CreateWindow(kParentClass, "controls", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300,
-                          0, 0, kInstance, nullptr);
+  m_parent = CreateWindow(kParentClass, "controls", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, 0, 0,
+                          kInstance, nullptr);
   ASSERT_NE(m_parent, 0);
   w16::testing::RunUntilIdle();
 }
@@ -85,8 +91,8 @@ void ControlTest::TearDown() {
   Log() = ParentLog();
 }
 
-HWND ControlTest::Make(const char* cls, const char* text, DWORD style, int id, int x, int y,
-                       int w, int h) {
+HWND ControlTest::Make(const char* cls, const char* text, DWORD style, int id, int x, int y, int w,
+                       int h) {
   HWND c = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, m_parent,
                         static_cast<HMENU>(id), kInstance, nullptr);
   EXPECT_NE(c, 0) << cls;

@@ -32,6 +32,13 @@ struct ParentLog {
   std::vector<MEASUREITEMSTRUCT> measures;
   std::vector<DrawCall> draws;
   std::vector<DELETEITEMSTRUCT> deletes;
+  struct Scroll {
+    UINT message;  // WM_HSCROLL or WM_VSCROLL
+    WPARAM code;
+    int pos;
+    HWND bar;
+  };
+  std::vector<Scroll> scrolls;
   // The colours the parent answers with; 0 brush: the default answer.
   HBRUSH brush = 0;
   COLORREF text = RGB(0, 0, 0);

@@ -129,9 +129,9 @@ TEST_F(ControlEdit, ClipboardKeys) {
     const char* text;  // after the key, with "bc" of "abcd" selected
     const char* clip;  // the clipboard afterwards ("" if untouched)
   } cases[] = {
-      {'C', input::kControl, "abcd", "bc"},  {VK_INSERT, input::kControl, "abcd", "bc"},
-      {'X', input::kControl, "ad", "bc"},    {VK_DELETE, input::kShift, "ad", "bc"},
-      {'V', input::kControl, "aXYd", "XY"},  {VK_INSERT, input::kShift, "aXYd", "XY"},
+      {'C', input::kControl, "abcd", "bc"}, {VK_INSERT, input::kControl, "abcd", "bc"},
+      {'X', input::kControl, "ad", "bc"},   {VK_DELETE, input::kShift, "ad", "bc"},
+      {'V', input::kControl, "aXYd", "XY"}, {VK_INSERT, input::kShift, "aXYd", "XY"},
   };
   HWND e = MakeEdit();
   for (const Case& c : cases) {
@@ -213,8 +213,7 @@ TEST_F(ControlEdit, FocusNotificationsAndDialogCode) {
   RunUntilIdle();
   EXPECT_EQ(Log().Count(104, EN_KILLFOCUS), 1);
   EXPECT_EQ(Log().Count(104, EN_SETFOCUS), 2);
-  EXPECT_EQ(SendMessage(e, WM_GETDLGCODE, 0, 0),
-            DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+  EXPECT_EQ(SendMessage(e, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
 }
 
 TEST_F(ControlEdit, UndoRestoresThePreviousText) {

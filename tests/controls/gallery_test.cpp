@@ -47,8 +47,8 @@ TEST_F(ControlGallery, EveryControlInOneWindow) {
   wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
   wc.lpszClassName = "Gallery";
   ASSERT_NE(RegisterClass(&wc), 0);
-  HWND g = CreateWindow("Gallery", "Controls", WS_POPUP | WS_VISIBLE | WS_BORDER, 40, 40, 420,
-                        260, 0, 0, kInstance, nullptr);
+  HWND g = CreateWindow("Gallery", "Controls", WS_POPUP | WS_VISIBLE | WS_BORDER, 40, 40, 420, 260,
+                        0, 0, kInstance, nullptr);
   ASSERT_NE(g, 0);
   HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
   struct Item {
@@ -69,17 +69,20 @@ TEST_F(ControlGallery, EveryControlInOneWindow) {
       {"button", "Disabled", BS_PUSHBUTTON | WS_DISABLED, 3, 176, 124, 72, 22},
       {"static", "", SS_BLACKFRAME, 107, 256, 124, 24, 22},
       {"listbox", "", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 1120, 214, 8, 92, 82},
-      {"listbox", "", WS_BORDER | WS_VSCROLL | LBS_DISABLENOSCROLL | LBS_HASSTRINGS |
-                          LBS_OWNERDRAWFIXED | LBS_SORT, 1121, 312, 8, 96, 82},
+      {"listbox", "",
+       WS_BORDER | WS_VSCROLL | LBS_DISABLENOSCROLL | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED |
+           LBS_SORT,
+       1121, 312, 8, 96, 82},
       {"combobox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_BORDER, 1136, 214, 100, 92, 80},
-      {"combobox", "", CBS_DROPDOWNLIST | CBS_SORT | CBS_HASSTRINGS | CBS_OWNERDRAWFIXED |
-                           WS_VSCROLL | WS_BORDER, 1137, 312, 100, 96, 80},
+      {"combobox", "",
+       CBS_DROPDOWNLIST | CBS_SORT | CBS_HASSTRINGS | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_BORDER,
+       1137, 312, 100, 96, 80},
       {"static", "Centred text that wraps onto a second line", SS_CENTER, 108, 16, 156, 150, 30},
       {"scrollbar", "", SBS_HORZ, 109, 16, 196, 180, 17},
   };
   for (const Item& it : items) {
-    HWND c = CreateWindow(it.cls, it.text, WS_CHILD | WS_VISIBLE | it.style, it.x, it.y, it.w,
-                          it.h, g, static_cast<HMENU>(it.id), kInstance, nullptr);
+    HWND c = CreateWindow(it.cls, it.text, WS_CHILD | WS_VISIBLE | it.style, it.x, it.y, it.w, it.h,
+                          g, static_cast<HMENU>(it.id), kInstance, nullptr);
     ASSERT_NE(c, 0) << it.cls;
     SendMessage(c, WM_SETFONT, font, FALSE);
   }
@@ -109,7 +112,7 @@ TEST_F(ControlGallery, EveryControlInOneWindow) {
 
   // A few pixels that the look depends on.
   HWND ok = GetDlgItem(g, 1), check = GetDlgItem(g, 101), radio = GetDlgItem(g, 102);
-  EXPECT_EQ(ClientPixel(ok, 1, 11), GetSysColor(COLOR_WINDOWFRAME));  // the thick frame
+  EXPECT_EQ(ClientPixel(ok, 1, 11), GetSysColor(COLOR_WINDOWFRAME));   // the thick frame
   EXPECT_EQ(ClientPixel(check, 1, 3), GetSysColor(COLOR_WINDOWTEXT));  // the X (box at 0, 2)
   EXPECT_EQ(ClientPixel(radio, 5, 7), GetSysColor(COLOR_WINDOWTEXT));  // the dot (circle at 0, 2)
   EXPECT_TRUE(AnyPixel(GetDlgItem(g, 105), GetSysColor(COLOR_HIGHLIGHT)));  // selected text

@@ -43,13 +43,19 @@ class ControlInDialog : public ControlTest {
     t.fontName = "MS Sans Serif";
     t.controls = {
         {"static", -1, WS_CHILD | WS_VISIBLE, 6, 6, 60, 9, "File &Name:"},
-        {"edit", 1152, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 16, 90, 12, "pattern.bmp"},
-        {"button", 201, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 6, 34, 90, 12, "One"},
+        {"edit", 1152, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 16, 90,
+         12, "pattern.bmp"},
+        {"button", 201, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 6, 34,
+         90, 12, "One"},
         {"button", 205, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 6, 48, 90, 12, "Five"},
         {"button", 204, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 6, 62, 90, 12, "Four"},
-        {"combobox", 1136, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, 110, 16, 90, 44, ""},
-        {"button", IDOK, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 110, 100, 45, 14, "OK"},
-        {"button", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 160, 100, 45, 14, "Cancel"},
+        {"combobox", 1136,
+         WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST,
+         110, 16, 90, 44, ""},
+        {"button", IDOK, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 110, 100,
+         45, 14, "OK"},
+        {"button", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 160, 100, 45, 14,
+         "Cancel"},
     };
     RegisterDialogTemplate(t);
     m_dialog = CreateDialog(kInstance, "controlsdlg", parent(), TestDialogProc);

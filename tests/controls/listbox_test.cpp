@@ -48,14 +48,17 @@ TEST_F(ControlListBox, SortsWithoutRegardToCaseAndFindsByPrefix) {
   HWND l = MakeList(LBS_SORT | LBS_NOTIFY | WS_BORDER);
   Add(l, {"pattern.bmp", "Alpha.bmp", "zeta.bmp", "beta.bmp", "[..]"});
   // Punctuation before letters, so "[..]" leads a directory list.
-  EXPECT_EQ(Items(l), (std::vector<std::string>{"[..]", "Alpha.bmp", "beta.bmp", "pattern.bmp",
-                                                "zeta.bmp"}));
-  EXPECT_EQ(SendMessage(l, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BE")), 2);
+  EXPECT_EQ(Items(l),
+            (std::vector<std::string>{"[..]", "Alpha.bmp", "beta.bmp", "pattern.bmp", "zeta.bmp"}));
+  EXPECT_EQ(SendMessage(l, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BE")),
+            2);
   // The search starts after the given item and wraps round.
   EXPECT_EQ(SendMessage(l, LB_FINDSTRING, 4, reinterpret_cast<LPARAM>("a")), 1);
   EXPECT_EQ(SendMessage(l, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                        reinterpret_cast<LPARAM>("ZETA.BMP")), 4);
-  EXPECT_EQ(SendMessage(l, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("q")), LB_ERR);
+                        reinterpret_cast<LPARAM>("ZETA.BMP")),
+            4);
+  EXPECT_EQ(SendMessage(l, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("q")),
+            LB_ERR);
   EXPECT_EQ(SendMessage(l, LB_GETTEXTLEN, 3, 0), 11);
   EXPECT_EQ(SendMessage(l, LB_GETTEXT, 9, reinterpret_cast<LPARAM>("")), LB_ERR);
 
@@ -125,8 +128,8 @@ TEST_F(ControlListBox, KeyboardMovesTheSelection) {
     UINT vk;
     int sel;
   } steps[] = {
-      {VK_DOWN, 0}, {VK_DOWN, 1}, {VK_END, 19}, {VK_UP, 18}, {VK_HOME, 0},
-      {VK_NEXT, rows - 1}, {VK_PRIOR, 0}, {'K', 10}, {'A', 0},
+      {VK_DOWN, 0},        {VK_DOWN, 1},  {VK_END, 19}, {VK_UP, 18}, {VK_HOME, 0},
+      {VK_NEXT, rows - 1}, {VK_PRIOR, 0}, {'K', 10},    {'A', 0},
   };
   for (const Step& s : steps) {
     if (s.vk >= 'A' && s.vk <= 'Z')

@@ -158,3 +158,51 @@ TEST_F(ControlColour, ListItemsUseTheParentsTextColour) {
 
 }  // namespace
 }  // namespace control_test
+
+namespace control_test {
+namespace {
+
+using namespace w16::testing;
+
+class ControlScrollBar : public ControlTest {};
+
+TEST_F(ControlScrollBar, ReportsArrowsPagesAndThumbToItsParent) {
+  HWND bar = Make("scrollbar", "", SBS_HORZ, 9, 10, 10, 170, 17);
+  SendMessage(bar, SBM_SETRANGE, 0, MAKELPARAM(0, 10));
+  EXPECT_EQ(SendMessage(bar, SBM_SETPOS, 40, TRUE), 0);
+  EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 10);  // kept in the range
+  SendMessage(bar, SBM_SETPOS, 0, TRUE);
+  RunUntilIdle();
+  Click(OnScreen(bar, 3, 8));  // left arrow
+  AdvanceClock(1000);
+  Click(OnScreen(bar, 170 - 3, 8));  // right arrow
+  AdvanceClock(1000);
+  Click(OnScreen(bar, 120, 8));  // the track right of the thumb
+  RunUntilIdle();
+  std::vector<WPARAM> codes;
+  for (const auto& s : Log().scrolls) {
+    EXPECT_EQ(s.message, WM_HSCROLL);
+    EXPECT_EQ(s.bar, bar);
+    codes.push_back(s.code);
+  }
+  EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEUP, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL,
+                                        SB_PAGEDOWN, SB_ENDSCROLL}));
+  // Dragging the thumb to the far end tracks up to the maximum.
+  Log().scrolls.clear();
+  AdvanceClock(1000);
+  POINT thumb = OnScreen(bar, 17 + 8, 8), end = OnScreen(bar, 165, 8);
+  input::MouseMove(thumb.x, thumb.y);
+  input::MouseButton(thumb.x, thumb.y, input::kLeft, true);
+  input::MouseMove(end.x, end.y);
+  input::MouseButton(end.x, end.y, input::kLeft, false);
+  RunUntilIdle();
+  ASSERT_EQ(Log().scrolls.size(), 3u);
+  EXPECT_EQ(Log().scrolls[0].code, SB_THUMBTRACK);
+  EXPECT_EQ(Log().scrolls[0].pos, 10);
+  EXPECT_EQ(Log().scrolls[1].code, SB_THUMBPOSITION);
+  EXPECT_EQ(Log().scrolls[1].pos, 10);
+  EXPECT_EQ(SendMessage(bar, SBM_GETRANGE, 0, 0), MAKELRESULT(0, 10));
+}
+
+}  // namespace
+}  // namespace control_test

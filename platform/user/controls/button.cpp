@@ -23,7 +23,9 @@ struct ButtonRecord {
 
 constexpr int kBoxSize = 12;  // check boxes and radio buttons
 
-DWORD TypeOf(DWORD style) { return style & BS_TYPEMASK; }
+DWORD TypeOf(DWORD style) {
+  return style & BS_TYPEMASK;
+}
 
 bool IsPush(DWORD type) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_USERBUTTON;
@@ -32,11 +34,17 @@ bool IsCheck(DWORD type) {
   return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
          type == BS_AUTO3STATE;
 }
-bool IsRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
+bool IsRadio(DWORD type) {
+  return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
 
-ButtonRecord* Rec(HWND hwnd) { return RecordOf<ButtonRecord>(hwnd, ButtonProc); }
+ButtonRecord* Rec(HWND hwnd) {
+  return RecordOf<ButtonRecord>(hwnd, ButtonProc);
+}
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void Redraw(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 // ---- Painting --------------------------------------------------------------------------
 
@@ -100,16 +108,18 @@ void DrawMask(HDC dc, int x0, int y0, const char* const* rows, int n, COLORREF f
   for (int y = 0; y < n; ++y)
     for (int x = 0; rows[y][x]; ++x) {
       char c = rows[y][x];
-      if (c == 'X') SetPixel(dc, x0 + x, y0 + y, frame);
-      else if (c == 'o') SetPixel(dc, x0 + x, y0 + y, inside);
+      if (c == 'X')
+        SetPixel(dc, x0 + x, y0 + y, frame);
+      else if (c == 'o')
+        SetPixel(dc, x0 + x, y0 + y, inside);
     }
 }
 
 void PaintRadioCircle(HDC dc, int x, int y, bool checked, bool pressed) {
-  static constexpr const char* kCircle[kBoxSize] = {
-      "....XXXX....", "..XXooooXX..", ".XooooooooX.", ".XooooooooX.",
-      "XooooooooooX", "XooooooooooX", "XooooooooooX", "XooooooooooX",
-      ".XooooooooX.", ".XooooooooX.", "..XXooooXX..", "....XXXX...."};
+  static constexpr const char* kCircle[kBoxSize] = {"....XXXX....", "..XXooooXX..", ".XooooooooX.",
+                                                    ".XooooooooX.", "XooooooooooX", "XooooooooooX",
+                                                    "XooooooooooX", "XooooooooooX", ".XooooooooX.",
+                                                    ".XooooooooX.", "..XXooooXX..", "....XXXX...."};
   static constexpr const char* kDot[4] = {".XX.", "XXXX", "XXXX", ".XX."};
   COLORREF inside = GetSysColor(pressed ? COLOR_BTNFACE : COLOR_WINDOW);
   DrawMask(dc, x, y, kCircle, kBoxSize, GetSysColor(COLOR_WINDOWFRAME), inside);
@@ -250,13 +260,18 @@ void Click(HWND hwnd) {
   ButtonRecord* b = Rec(hwnd);
   if (!b) return;
   switch (TypeOf(StyleOf(hwnd))) {
-    case BS_AUTOCHECKBOX: SetCheck(hwnd, b->check ? 0 : 1); break;
-    case BS_AUTO3STATE: SetCheck(hwnd, static_cast<WORD>((b->check + 1) % 3)); break;
+    case BS_AUTOCHECKBOX:
+      SetCheck(hwnd, b->check ? 0 : 1);
+      break;
+    case BS_AUTO3STATE:
+      SetCheck(hwnd, static_cast<WORD>((b->check + 1) % 3));
+      break;
     case BS_AUTORADIOBUTTON:
       SetCheck(hwnd, 1);
       UncheckGroup(hwnd);
       break;
-    default: break;
+    default:
+      break;
   }
   NotifyParent(hwnd, BN_CLICKED);
 }
@@ -309,8 +324,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!b) return DefWindowProc(hwnd, message, wParam, lParam);
   DWORD type = TypeOf(StyleOf(hwnd));
   switch (message) {
-    case WM_PAINT: Paint(hwnd, *b); return 0;
-    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_PAINT:
+      Paint(hwnd, *b);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painted whole in WM_PAINT
     case WM_NCHITTEST:
       // A group box lets clicks through to the dialog under it.
       if (type == BS_GROUPBOX) return HTTRANSPARENT;
@@ -327,7 +345,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       if (b->tracking) SetPressed(hwnd, *b, InsideClient(hwnd, lParam));
       return 0;
-    case WM_LBUTTONUP: OnButtonUp(hwnd, *b, lParam); return 0;
+    case WM_LBUTTONUP:
+      OnButtonUp(hwnd, *b, lParam);
+      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && !(lParam & (1L << 30)) && !b->tracking && type != BS_GROUPBOX) {
         b->spaceDown = true;
@@ -341,7 +361,8 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Click(hwnd);
       }
       return 0;
-    case WM_CHAR: return 0;
+    case WM_CHAR:
+      return 0;
     case WM_SETFOCUS:
       b->focused = true;
       Redraw(hwnd);
@@ -355,7 +376,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       StopTracking(hwnd, *b);
       Redraw(hwnd);
       return 0;
-    case WM_CANCELMODE: StopTracking(hwnd, *b); return 0;
+    case WM_CANCELMODE:
+      StopTracking(hwnd, *b);
+      return 0;
     case WM_ENABLE:
       if (!wParam) StopTracking(hwnd, *b);
       Redraw(hwnd);
@@ -369,26 +392,35 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       b->font = static_cast<HFONT>(wParam);
       if (LOWORD(static_cast<std::uintptr_t>(lParam))) Redraw(hwnd);
       return 0;
-    case WM_GETFONT: return b->font;
-    case BM_GETCHECK: return b->check;
-    case BM_SETCHECK: SetCheck(hwnd, wParam); return 0;
+    case WM_GETFONT:
+      return b->font;
+    case BM_GETCHECK:
+      return b->check;
+    case BM_SETCHECK:
+      SetCheck(hwnd, wParam);
+      return 0;
     case BM_GETSTATE:
       return b->check | (b->pressed ? BST_PUSHED : 0) | (b->focused ? BST_FOCUS : 0);
-    case BM_SETSTATE: SetPressed(hwnd, *b, wParam != 0); return 0;
+    case BM_SETSTATE:
+      SetPressed(hwnd, *b, wParam != 0);
+      return 0;
     case BM_SETSTYLE: {
       DWORD style = StyleOf(hwnd);
       SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((style & ~0xFFu) | (wParam & 0xFFu)));
       if (LOWORD(static_cast<std::uintptr_t>(lParam))) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
 
-WindowProc ButtonWindowProc() { return ButtonProc; }
+WindowProc ButtonWindowProc() {
+  return ButtonProc;
+}
 
 }  // namespace detail
 }  // namespace w16

@@ -68,8 +68,10 @@ bool ClipboardGet(std::string* text) {
 
 void ClipboardSet(const std::string& text) {
   const host::Host* h = H();
-  if (h && h->set_clipboard_text) h->set_clipboard_text(Latin1ToUtf8(text).c_str());
-  else MemoryClipboard() = text;
+  if (h && h->set_clipboard_text)
+    h->set_clipboard_text(Latin1ToUtf8(text).c_str());
+  else
+    MemoryClipboard() = text;
 }
 
 }  // namespace w16::detail

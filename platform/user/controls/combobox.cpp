@@ -29,22 +29,30 @@ struct ComboRecord {
   int droppedHeight = 0;  // the height given at creation: field and list together
 };
 
-ComboRecord* Rec(HWND hwnd) { return RecordOf<ComboRecord>(hwnd, ComboBoxProc); }
+ComboRecord* Rec(HWND hwnd) {
+  return RecordOf<ComboRecord>(hwnd, ComboBoxProc);
+}
 
 bool OwnerDraw(HWND hwnd) {
   return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
 }
-bool HasStrings(HWND hwnd) { return !OwnerDraw(hwnd) || (StyleOf(hwnd) & CBS_HASSTRINGS); }
+bool HasStrings(HWND hwnd) {
+  return !OwnerDraw(hwnd) || (StyleOf(hwnd) & CBS_HASSTRINGS);
+}
 
 LRESULT ToList(const ComboRecord& c, UINT message, WPARAM wParam, LPARAM lParam) {
   return c.list ? SendMessage(c.list, message, wParam, lParam) : CB_ERR;
 }
-int CurSel(const ComboRecord& c) { return static_cast<int>(ToList(c, LB_GETCURSEL, 0, 0)); }
+int CurSel(const ComboRecord& c) {
+  return static_cast<int>(ToList(c, LB_GETCURSEL, 0, 0));
+}
 int Count(const ComboRecord& c) {
   return c.list ? static_cast<int>(ToList(c, LB_GETCOUNT, 0, 0)) : 0;
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void Redraw(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 int Measure(HWND hwnd, UINT itemId, int height) {
   MEASUREITEMSTRUCT m;
@@ -56,8 +64,7 @@ int Measure(HWND hwnd, UINT itemId, int height) {
   m.itemWidth = static_cast<UINT>(rc.right - rc.left);
   m.itemHeight = static_cast<UINT>(height);
   if (HWND parent = GetParent(hwnd))
-    SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(m.CtlID),
-                reinterpret_cast<LPARAM>(&m));
+    SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(m.CtlID), reinterpret_cast<LPARAM>(&m));
   return m.itemHeight > 0 ? static_cast<int>(m.itemHeight) : height;
 }
 
@@ -86,8 +93,7 @@ void OnCreate(HWND hwnd, ComboRecord& c, const CREATESTRUCT* cs) {
   GetWindowRect(hwnd, &wr);
   c.list = CreateWindowEx(WS_EX_W16_POPUPMENU, "listbox", "", listStyle, wr.left, wr.bottom,
                           std::max(1, static_cast<int>(wr.right - wr.left)), 1, hwnd, 0,
-                          static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE)),
-                          &c.params);
+                          static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE)), &c.params);
   int base = FontLineHeight(0);
   c.fieldItemHeight = base;
   int itemHeight = base;
@@ -162,27 +168,45 @@ void Choose(HWND hwnd, ComboRecord& c, int i) {
 
 bool OnKeyDown(HWND hwnd, ComboRecord& c, WPARAM vk) {
   if (vk == VK_F4) {
-    if (c.dropped) Close(hwnd, true);
-    else Open(hwnd);
+    if (c.dropped)
+      Close(hwnd, true);
+    else
+      Open(hwnd);
     return true;
   }
   if (c.dropped) {
-    if (vk == VK_RETURN) Close(hwnd, true);
-    else if (vk == VK_ESCAPE) Close(hwnd, false);
-    else SendMessage(c.list, WM_KEYDOWN, vk, 0);
+    if (vk == VK_RETURN)
+      Close(hwnd, true);
+    else if (vk == VK_ESCAPE)
+      Close(hwnd, false);
+    else
+      SendMessage(c.list, WM_KEYDOWN, vk, 0);
     return true;
   }
   int sel = CurSel(c);
   switch (vk) {
     case VK_UP:
-    case VK_LEFT: Choose(hwnd, c, sel < 0 ? 0 : sel - 1); return true;
+    case VK_LEFT:
+      Choose(hwnd, c, sel < 0 ? 0 : sel - 1);
+      return true;
     case VK_DOWN:
-    case VK_RIGHT: Choose(hwnd, c, sel + 1); return true;
-    case VK_PRIOR: Choose(hwnd, c, sel - 8); return true;
-    case VK_NEXT: Choose(hwnd, c, sel + 8); return true;
-    case VK_HOME: Choose(hwnd, c, 0); return true;
-    case VK_END: Choose(hwnd, c, Count(c) - 1); return true;
-    default: return false;
+    case VK_RIGHT:
+      Choose(hwnd, c, sel + 1);
+      return true;
+    case VK_PRIOR:
+      Choose(hwnd, c, sel - 8);
+      return true;
+    case VK_NEXT:
+      Choose(hwnd, c, sel + 8);
+      return true;
+    case VK_HOME:
+      Choose(hwnd, c, 0);
+      return true;
+    case VK_END:
+      Choose(hwnd, c, Count(c) - 1);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -193,8 +217,8 @@ void OnChar(HWND hwnd, ComboRecord& c, WPARAM ch) {
     return;
   }
   char s[2] = {static_cast<char>(ch), '\0'};
-  int i = static_cast<int>(ToList(c, LB_FINDSTRING, static_cast<WPARAM>(CurSel(c)),
-                                  reinterpret_cast<LPARAM>(s)));
+  int i = static_cast<int>(
+      ToList(c, LB_FINDSTRING, static_cast<WPARAM>(CurSel(c)), reinterpret_cast<LPARAM>(s)));
   if (i >= 0) Choose(hwnd, c, i);
 }
 
@@ -241,14 +265,13 @@ void Paint(HWND hwnd, ComboRecord& c) {
       dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
       dis.itemID = static_cast<UINT>(sel < 0 ? 0xFFFF : sel);
       dis.itemAction = ODA_DRAWENTIRE;
-      dis.itemState = (highlight ? ODS_SELECTED | ODS_FOCUS : 0) |
-                      (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+      dis.itemState =
+          (highlight ? ODS_SELECTED | ODS_FOCUS : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
       dis.hwndItem = hwnd;
       dis.hDC = dc;
       dis.rcItem = item;
-      dis.itemData = sel >= 0 ? static_cast<DWORD>(ToList(c, LB_GETITEMDATA,
-                                                           static_cast<WPARAM>(sel), 0))
-                              : 0;
+      dis.itemData =
+          sel >= 0 ? static_cast<DWORD>(ToList(c, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0)) : 0;
       if (HWND parent = GetParent(hwnd))
         SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID),
                     reinterpret_cast<LPARAM>(&dis));
@@ -316,13 +339,18 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETDLGCODE) return DialogCode(c, lParam);
   if (!c) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_CREATE: OnCreate(hwnd, *c, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
+    case WM_CREATE:
+      OnCreate(hwnd, *c, reinterpret_cast<const CREATESTRUCT*>(lParam));
+      return 0;
     case WM_DESTROY:
       if (IsWindow(c->list)) DestroyWindow(c->list);
       c->list = 0;
       return 0;
-    case WM_PAINT: Paint(hwnd, *c); return 0;
-    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_PAINT:
+      Paint(hwnd, *c);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painted whole in WM_PAINT
     case WM_SETFONT:
       c->font = static_cast<HFONT>(wParam);
       if (c->list) SendMessage(c->list, WM_SETFONT, wParam, 0);
@@ -333,9 +361,12 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (LOWORD(static_cast<std::uintptr_t>(lParam))) Redraw(hwnd);
       return 0;
-    case WM_GETFONT: return c->font;
-    case WM_GETTEXT: return GetSelectedText(*c, wParam, lParam, false);
-    case WM_GETTEXTLENGTH: return GetSelectedText(*c, 0, 0, true);
+    case WM_GETFONT:
+      return c->font;
+    case WM_GETTEXT:
+      return GetSelectedText(*c, wParam, lParam, false);
+    case WM_GETTEXTLENGTH:
+      return GetSelectedText(*c, 0, 0, true);
     case WM_SETFOCUS:
       c->focused = true;
       Redraw(hwnd);
@@ -352,13 +383,17 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!wParam) Close(hwnd, false);
       Redraw(hwnd);
       return 0;
-    case WM_CANCELMODE: Close(hwnd, false); return 0;
+    case WM_CANCELMODE:
+      Close(hwnd, false);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (!(c = Rec(hwnd))) return 0;
-      if (c->dropped) Close(hwnd, false);
-      else Open(hwnd);
+      if (c->dropped)
+        Close(hwnd, false);
+      else
+        Open(hwnd);
       return 0;
     case WM_KEYDOWN:
       if (OnKeyDown(hwnd, *c, wParam)) return 0;
@@ -366,39 +401,63 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       // Alt with Down or Up opens or closes the list.
       if (wParam == VK_DOWN || wParam == VK_UP) {
-        if (c->dropped) Close(hwnd, true);
-        else Open(hwnd);
+        if (c->dropped)
+          Close(hwnd, true);
+        else
+          Open(hwnd);
         return 0;
       }
       break;
-    case WM_CHAR: OnChar(hwnd, *c, wParam); return 0;
-    case WM_COMMAND: return 0;  // the list's own notifications; the combo box reports
-    case kComboDropDownEnd: Close(hwnd, wParam != 0); return 0;
+    case WM_CHAR:
+      OnChar(hwnd, *c, wParam);
+      return 0;
+    case WM_COMMAND:
+      return 0;  // the list's own notifications; the combo box reports
+    case kComboDropDownEnd:
+      Close(hwnd, wParam != 0);
+      return 0;
 
-    case CB_ADDSTRING: return Forward(hwnd, *c, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING: return Forward(hwnd, *c, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING: return Forward(hwnd, *c, LB_DELETESTRING, wParam, lParam);
-    case CB_RESETCONTENT: return Forward(hwnd, *c, LB_RESETCONTENT, wParam, lParam);
-    case CB_DIR: return Forward(hwnd, *c, LB_DIR, wParam, lParam);
-    case CB_GETCOUNT: return ToList(*c, LB_GETCOUNT, 0, 0);
-    case CB_GETCURSEL: return ToList(*c, LB_GETCURSEL, 0, 0);
+    case CB_ADDSTRING:
+      return Forward(hwnd, *c, LB_ADDSTRING, wParam, lParam);
+    case CB_INSERTSTRING:
+      return Forward(hwnd, *c, LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING:
+      return Forward(hwnd, *c, LB_DELETESTRING, wParam, lParam);
+    case CB_RESETCONTENT:
+      return Forward(hwnd, *c, LB_RESETCONTENT, wParam, lParam);
+    case CB_DIR:
+      return Forward(hwnd, *c, LB_DIR, wParam, lParam);
+    case CB_GETCOUNT:
+      return ToList(*c, LB_GETCOUNT, 0, 0);
+    case CB_GETCURSEL:
+      return ToList(*c, LB_GETCURSEL, 0, 0);
     case CB_SETCURSEL: {
       int i = static_cast<std::int16_t>(wParam);
       if (i < -1 || i >= Count(*c)) return CB_ERR;
       return Forward(hwnd, *c, LB_SETCURSEL, wParam, 0);
     }
-    case CB_GETLBTEXT: return ToList(*c, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return ToList(*c, LB_GETTEXTLEN, wParam, lParam);
-    case CB_FINDSTRING: return ToList(*c, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT: return ToList(*c, LB_FINDSTRINGEXACT, wParam, lParam);
-    case CB_SELECTSTRING: return Forward(hwnd, *c, LB_SELECTSTRING, wParam, lParam);
-    case CB_GETITEMDATA: return ToList(*c, LB_GETITEMDATA, wParam, lParam);
-    case CB_SETITEMDATA: return ToList(*c, LB_SETITEMDATA, wParam, lParam);
+    case CB_GETLBTEXT:
+      return ToList(*c, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN:
+      return ToList(*c, LB_GETTEXTLEN, wParam, lParam);
+    case CB_FINDSTRING:
+      return ToList(*c, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT:
+      return ToList(*c, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_SELECTSTRING:
+      return Forward(hwnd, *c, LB_SELECTSTRING, wParam, lParam);
+    case CB_GETITEMDATA:
+      return ToList(*c, LB_GETITEMDATA, wParam, lParam);
+    case CB_SETITEMDATA:
+      return ToList(*c, LB_SETITEMDATA, wParam, lParam);
     case CB_SHOWDROPDOWN:
-      if (wParam) Open(hwnd);
-      else Close(hwnd, true);
+      if (wParam)
+        Open(hwnd);
+      else
+        Close(hwnd, true);
       return TRUE;
-    case CB_GETDROPPEDSTATE: return c->dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDSTATE:
+      return c->dropped ? TRUE : FALSE;
     case CB_GETDROPPEDCONTROLRECT:
       if (auto* r = reinterpret_cast<RECT*>(lParam)) {
         GetWindowRect(hwnd, r);
@@ -421,8 +480,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case CB_LIMITTEXT:
     case CB_GETEDITSEL:
-    case CB_SETEDITSEL: return CB_ERR;  // a drop-down list has no edit field
-    default: break;
+    case CB_SETEDITSEL:
+      return CB_ERR;  // a drop-down list has no edit field
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -28,8 +28,7 @@ void SetControlRecord(HWND hwnd, void* record) {
 HBRUSH ControlColor(HWND control, HDC dc, WORD type, HWND colorOwner) {
   HWND owner = colorOwner ? colorOwner : GetParent(control);
   if (!owner) owner = control;
-  auto brush = static_cast<HBRUSH>(
-      SendMessage(owner, WM_CTLCOLOR, dc, MAKELPARAM(control, type)));
+  auto brush = static_cast<HBRUSH>(SendMessage(owner, WM_CTLCOLOR, dc, MAKELPARAM(control, type)));
   if (brush) return brush;
   // An owner that answers nothing gets the standard colours.
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -133,6 +132,8 @@ std::string WindowTextOf(HWND hwnd) {
   return s;
 }
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+DWORD StyleOf(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
 
 }  // namespace w16::detail

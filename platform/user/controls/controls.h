@@ -226,7 +226,7 @@ constexpr WORD CBN_SELENDCANCEL = 10;
 constexpr DWORD SBS_HORZ = 0x0000;
 constexpr DWORD SBS_VERT = 0x0001;
 
-constexpr UINT SBM_SETPOS = WM_USER + 0;    // wParam position, lParam redraw
+constexpr UINT SBM_SETPOS = WM_USER + 0;  // wParam position, lParam redraw
 constexpr UINT SBM_GETPOS = WM_USER + 1;
 constexpr UINT SBM_SETRANGE = WM_USER + 2;  // wParam redraw, lParam MAKELPARAM(min, max)
 constexpr UINT SBM_GETRANGE = WM_USER + 3;  // MAKELRESULT(min, max)

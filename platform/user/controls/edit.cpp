@@ -35,12 +35,22 @@ struct EditRecord {
   int undoAnchor = 0, undoCaret = 0;
 };
 
-EditRecord* Rec(HWND hwnd) { return RecordOf<EditRecord>(hwnd, EditProc); }
+EditRecord* Rec(HWND hwnd) {
+  return RecordOf<EditRecord>(hwnd, EditProc);
+}
 
-int SelMin(const EditRecord& e) { return std::min(e.anchor, e.caret); }
-int SelMax(const EditRecord& e) { return std::max(e.anchor, e.caret); }
-int Len(const EditRecord& e) { return static_cast<int>(e.text.size()); }
-bool ReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
+int SelMin(const EditRecord& e) {
+  return std::min(e.anchor, e.caret);
+}
+int SelMax(const EditRecord& e) {
+  return std::max(e.anchor, e.caret);
+}
+int Len(const EditRecord& e) {
+  return static_cast<int>(e.text.size());
+}
+bool ReadOnly(HWND hwnd) {
+  return (StyleOf(hwnd) & ES_READONLY) != 0;
+}
 
 void Measure(EditRecord& e) {
   HDC dc = GetDC(0);
@@ -89,14 +99,18 @@ int IndexAt(const EditRecord& e, int clientX) {
   return Len(e);
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void Redraw(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 // Scrolls so the caret is in view, a third of the width at a time.
 void ShowCaretPosition(HWND hwnd, EditRecord& e) {
   int w = VisibleWidth(hwnd);
   int cx = XOf(e, e.caret);
-  if (cx < e.scroll) e.scroll = std::max(0, cx - w / 3);
-  else if (cx > e.scroll + w - 1) e.scroll = cx - w + w / 3;
+  if (cx < e.scroll)
+    e.scroll = std::max(0, cx - w / 3);
+  else if (cx > e.scroll + w - 1)
+    e.scroll = cx - w + w / 3;
   int total = XOf(e, Len(e));
   if (e.scroll > 0 && total - e.scroll < w - 1) e.scroll = std::max(0, total - w + 1);
 }
@@ -224,36 +238,60 @@ void OnKeyDown(HWND hwnd, EditRecord& e, WPARAM vk) {
   int to = -1;
   switch (vk) {
     case VK_LEFT:
-      if (!shift && SelMin(e) != SelMax(e) && !ctrl) to = SelMin(e);
-      else to = ctrl ? WordLeft(e, e.caret) : std::max(0, e.caret - 1);
+      if (!shift && SelMin(e) != SelMax(e) && !ctrl)
+        to = SelMin(e);
+      else
+        to = ctrl ? WordLeft(e, e.caret) : std::max(0, e.caret - 1);
       break;
     case VK_RIGHT:
-      if (!shift && SelMin(e) != SelMax(e) && !ctrl) to = SelMax(e);
-      else to = ctrl ? WordRight(e, e.caret) : std::min(Len(e), e.caret + 1);
+      if (!shift && SelMin(e) != SelMax(e) && !ctrl)
+        to = SelMax(e);
+      else
+        to = ctrl ? WordRight(e, e.caret) : std::min(Len(e), e.caret + 1);
       break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = Len(e); break;
+    case VK_HOME:
+      to = 0;
+      break;
+    case VK_END:
+      to = Len(e);
+      break;
     case VK_DELETE:
-      if (shift) SendMessage(hwnd, WM_CUT, 0, 0);
-      else DeleteOne(hwnd, e, false);
+      if (shift)
+        SendMessage(hwnd, WM_CUT, 0, 0);
+      else
+        DeleteOne(hwnd, e, false);
       return;
     case VK_INSERT:
-      if (ctrl) SendMessage(hwnd, WM_COPY, 0, 0);
-      else if (shift) SendMessage(hwnd, WM_PASTE, 0, 0);
+      if (ctrl)
+        SendMessage(hwnd, WM_COPY, 0, 0);
+      else if (shift)
+        SendMessage(hwnd, WM_PASTE, 0, 0);
       return;
-    default: return;
+    default:
+      return;
   }
   SetSelection(hwnd, e, shift ? e.anchor : to, to);
 }
 
 void OnChar(HWND hwnd, EditRecord& e, WPARAM ch) {
   switch (ch) {
-    case 0x08: DeleteOne(hwnd, e, true); return;         // Backspace
-    case 0x03: SendMessage(hwnd, WM_COPY, 0, 0); return;   // Ctrl+C
-    case 0x16: SendMessage(hwnd, WM_PASTE, 0, 0); return;  // Ctrl+V
-    case 0x18: SendMessage(hwnd, WM_CUT, 0, 0); return;    // Ctrl+X
-    case 0x1A: SendMessage(hwnd, WM_UNDO, 0, 0); return;   // Ctrl+Z
-    default: break;
+    case 0x08:
+      DeleteOne(hwnd, e, true);
+      return;  // Backspace
+    case 0x03:
+      SendMessage(hwnd, WM_COPY, 0, 0);
+      return;  // Ctrl+C
+    case 0x16:
+      SendMessage(hwnd, WM_PASTE, 0, 0);
+      return;  // Ctrl+V
+    case 0x18:
+      SendMessage(hwnd, WM_CUT, 0, 0);
+      return;  // Ctrl+X
+    case 0x1A:
+      SendMessage(hwnd, WM_UNDO, 0, 0);
+      return;  // Ctrl+Z
+    default:
+      break;
   }
   if (ch < 0x20 || ch > 0xFF || ch == 0x7F || ReadOnly(hwnd)) return;
   ReplaceSelection(hwnd, e, std::string(1, static_cast<char>(ch)));
@@ -289,7 +327,8 @@ void OnMouse(HWND hwnd, EditRecord& e, UINT message, LPARAM lParam) {
         if (GetCapture() == hwnd) ReleaseCapture();
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -397,19 +436,28 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Measure(*e);
       return 0;
     }
-    case WM_PAINT: Paint(hwnd, *e); return 0;
-    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
-    case WM_SETTEXT: return SetText(hwnd, *e, lParam);
-    case WM_GETTEXT: return GetText(*e, wParam, lParam);
-    case WM_GETTEXTLENGTH: return Len(*e);
+    case WM_PAINT:
+      Paint(hwnd, *e);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painted whole in WM_PAINT
+    case WM_SETTEXT:
+      return SetText(hwnd, *e, lParam);
+    case WM_GETTEXT:
+      return GetText(*e, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return Len(*e);
     case WM_SETFONT:
       e->font = static_cast<HFONT>(wParam);
       Measure(*e);
       ShowCaretPosition(hwnd, *e);
       if (LOWORD(static_cast<std::uintptr_t>(lParam))) Redraw(hwnd);
       return 0;
-    case WM_GETFONT: return e->font;
-    case WM_SIZE: ShowCaretPosition(hwnd, *e); return 0;
+    case WM_GETFONT:
+      return e->font;
+    case WM_SIZE:
+      ShowCaretPosition(hwnd, *e);
+      return 0;
     case WM_SETFOCUS:
       e->focused = true;
       Redraw(hwnd);
@@ -424,41 +472,68 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Redraw(hwnd);
       NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;
-    case WM_ENABLE: Redraw(hwnd); return 0;
+    case WM_ENABLE:
+      Redraw(hwnd);
+      return 0;
     case WM_CANCELMODE:
       if (e->tracking && GetCapture() == hwnd) ReleaseCapture();
       e->tracking = false;
       return 0;
-    case WM_KEYDOWN: OnKeyDown(hwnd, *e, wParam); return 0;
-    case WM_CHAR: OnChar(hwnd, *e, wParam); return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(hwnd, *e, wParam);
+      return 0;
+    case WM_CHAR:
+      OnChar(hwnd, *e, wParam);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_LBUTTONUP: OnMouse(hwnd, *e, message, lParam); return 0;
+    case WM_LBUTTONUP:
+      OnMouse(hwnd, *e, message, lParam);
+      return 0;
     case WM_CUT:
       Copy(*e);
       Clear(hwnd, *e);
       return 0;
-    case WM_COPY: Copy(*e); return 0;
-    case WM_PASTE: Paste(hwnd, *e); return 0;
-    case WM_CLEAR: Clear(hwnd, *e); return 0;
+    case WM_COPY:
+      Copy(*e);
+      return 0;
+    case WM_PASTE:
+      Paste(hwnd, *e);
+      return 0;
+    case WM_CLEAR:
+      Clear(hwnd, *e);
+      return 0;
     case WM_UNDO:
-    case EM_UNDO: Undo(hwnd, *e); return e->canUndo ? TRUE : FALSE;
-    case EM_CANUNDO: return e->canUndo ? TRUE : FALSE;
-    case EM_EMPTYUNDOBUFFER: e->canUndo = false; return 0;
+    case EM_UNDO:
+      Undo(hwnd, *e);
+      return e->canUndo ? TRUE : FALSE;
+    case EM_CANUNDO:
+      return e->canUndo ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+      e->canUndo = false;
+      return 0;
     case EM_GETSEL:
       return MAKELRESULT(static_cast<WORD>(SelMin(*e)), static_cast<WORD>(SelMax(*e)));
-    case EM_SETSEL: return OnSetSel(hwnd, *e, lParam);
+    case EM_SETSEL:
+      return OnSetSel(hwnd, *e, lParam);
     case EM_REPLACESEL: {
       auto* text = reinterpret_cast<LPCSTR>(lParam);
       ReplaceSelection(hwnd, *e, (text && !IS_INTRESOURCE(text)) ? text : "");
       return 0;
     }
-    case EM_LIMITTEXT: e->limit = wParam ? wParam : 0xFFFF; return 0;
-    case EM_GETMODIFY: return e->modified ? TRUE : FALSE;
-    case EM_SETMODIFY: e->modified = wParam != 0; return 0;
-    case EM_GETLINECOUNT: return 1;
-    case EM_LINELENGTH: return Len(*e);
+    case EM_LIMITTEXT:
+      e->limit = wParam ? wParam : 0xFFFF;
+      return 0;
+    case EM_GETMODIFY:
+      return e->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      e->modified = wParam != 0;
+      return 0;
+    case EM_GETLINECOUNT:
+      return 1;
+    case EM_LINELENGTH:
+      return Len(*e);
     case EM_GETRECT:
       if (auto* r = reinterpret_cast<RECT*>(lParam)) {
         GetClientRect(hwnd, r);
@@ -471,14 +546,17 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style));
       return TRUE;
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
 
-WindowProc EditWindowProc() { return EditProc; }
+WindowProc EditWindowProc() {
+  return EditProc;
+}
 
 }  // namespace detail
 }  // namespace w16

@@ -51,8 +51,8 @@ bool ListDirectory(WPARAM attributes, const char* spec, std::vector<std::string>
     pattern = s.substr(slash + 1);
   }
   const bool exclusive = (attributes & DDL_EXCLUSIVE) != 0;
-  const bool wantFiles = !exclusive || (attributes & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM |
-                                                      DDL_ARCHIVE));
+  const bool wantFiles =
+      !exclusive || (attributes & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE));
   const bool onlyReadOnly = exclusive && (attributes & DDL_READONLY) &&
                             !(attributes & (DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE));
   const bool wantDirs = (attributes & DDL_DIRECTORY) != 0;

@@ -46,21 +46,33 @@ struct ListRecord {
   int grab = 0;
 };
 
-ListRecord* Rec(HWND hwnd) { return RecordOf<ListRecord>(hwnd, ListBoxProc); }
+ListRecord* Rec(HWND hwnd) {
+  return RecordOf<ListRecord>(hwnd, ListBoxProc);
+}
 
-int Count(const ListRecord& r) { return static_cast<int>(r.items.size()); }
+int Count(const ListRecord& r) {
+  return static_cast<int>(r.items.size());
+}
 bool OwnerDraw(HWND hwnd) {
   return (StyleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
 }
-bool HasStrings(HWND hwnd) { return !OwnerDraw(hwnd) || (StyleOf(hwnd) & LBS_HASSTRINGS); }
+bool HasStrings(HWND hwnd) {
+  return !OwnerDraw(hwnd) || (StyleOf(hwnd) & LBS_HASSTRINGS);
+}
 bool Notifies(HWND hwnd, const ListRecord& r) {
   return r.combo || (StyleOf(hwnd) & LBS_NOTIFY);
 }
 
 // What the owner sees: a drop-down list speaks as its combo box.
-HWND ItemWindow(HWND hwnd, const ListRecord& r) { return r.combo ? r.combo : hwnd; }
-HWND OwnerOf(HWND hwnd, const ListRecord& r) { return GetParent(ItemWindow(hwnd, r)); }
-UINT CtlType(const ListRecord& r) { return r.combo ? ODT_COMBOBOX : ODT_LISTBOX; }
+HWND ItemWindow(HWND hwnd, const ListRecord& r) {
+  return r.combo ? r.combo : hwnd;
+}
+HWND OwnerOf(HWND hwnd, const ListRecord& r) {
+  return GetParent(ItemWindow(hwnd, r));
+}
+UINT CtlType(const ListRecord& r) {
+  return r.combo ? ODT_COMBOBOX : ODT_LISTBOX;
+}
 UINT CtlId(HWND hwnd, const ListRecord& r) {
   return static_cast<UINT>(GetDlgCtrlID(ItemWindow(hwnd, r)));
 }
@@ -96,7 +108,9 @@ Layout LayoutOf(HWND hwnd, const ListRecord& r) {
   return l;
 }
 
-int MaxTop(const ListRecord& r, const Layout& l) { return std::max(0, Count(r) - l.rows); }
+int MaxTop(const ListRecord& r, const Layout& l) {
+  return std::max(0, Count(r) - l.rows);
+}
 
 ScrollGeometry BarGeometry(HWND hwnd, const ListRecord& r, const Layout& l) {
   return MakeScrollGeometry(l.barRect, true, r.top, 0, MaxTop(r, l),
@@ -166,8 +180,7 @@ void SendDrawItem(HWND hwnd, const ListRecord& r, HDC dc, int i, UINT action, UI
   dis.rcItem = rect;
   dis.itemData = (i >= 0 && i < Count(r)) ? r.items[static_cast<std::size_t>(i)].data : 0;
   if (HWND owner = OwnerOf(hwnd, r))
-    SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID),
-                reinterpret_cast<LPARAM>(&dis));
+    SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
 }
 
 // Redraws one owner-drawn item at once (a selection or focus change).
@@ -295,8 +308,10 @@ LRESULT AddString(HWND hwnd, ListRecord& r, LPARAM lParam) {
       const ListItem& m = r.items[static_cast<std::size_t>(mid)];
       int c = strings ? strcasecmp(item.text.c_str(), m.text.c_str())
                       : CompareOwnerItems(hwnd, r, item.data, -1, m.data, mid);
-      if (c < 0) hi = mid;
-      else lo = mid + 1;
+      if (c < 0)
+        hi = mid;
+      else
+        lo = mid + 1;
     }
     at = lo;
   }
@@ -319,8 +334,10 @@ LRESULT DeleteString(HWND hwnd, ListRecord& r, WPARAM wParam) {
   DeleteItemNotice(hwnd, r, i);
   if (Rec(hwnd) != &r) return LB_ERR;  // the owner destroyed the list
   r.items.erase(r.items.begin() + i);
-  if (r.sel == i) r.sel = -1;
-  else if (r.sel > i) --r.sel;
+  if (r.sel == i)
+    r.sel = -1;
+  else if (r.sel > i)
+    --r.sel;
   r.caret = std::clamp(r.caret > i ? r.caret - 1 : r.caret, 0, std::max(0, Count(r) - 1));
   Layout l = LayoutOf(hwnd, r);
   r.top = std::clamp(r.top, 0, MaxTop(r, l));
@@ -415,14 +432,27 @@ void OnKeyDown(HWND hwnd, ListRecord& r, WPARAM vk) {
   int to;
   switch (vk) {
     case VK_UP:
-    case VK_LEFT: to = base < 0 ? r.caret : base - 1; break;
+    case VK_LEFT:
+      to = base < 0 ? r.caret : base - 1;
+      break;
     case VK_DOWN:
-    case VK_RIGHT: to = base < 0 ? r.caret : base + 1; break;
-    case VK_PRIOR: to = (base < 0 ? r.caret : base) - page; break;
-    case VK_NEXT: to = (base < 0 ? r.caret : base) + page; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = n - 1; break;
-    default: return;
+    case VK_RIGHT:
+      to = base < 0 ? r.caret : base + 1;
+      break;
+    case VK_PRIOR:
+      to = (base < 0 ? r.caret : base) - page;
+      break;
+    case VK_NEXT:
+      to = (base < 0 ? r.caret : base) + page;
+      break;
+    case VK_HOME:
+      to = 0;
+      break;
+    case VK_END:
+      to = n - 1;
+      break;
+    default:
+      return;
   }
   SetSelection(hwnd, r, std::clamp(to, 0, n - 1), true);
 }
@@ -442,11 +472,20 @@ int ItemAtY(const ListRecord& r, const Layout& l, int y) {
 
 void ScrollBy(HWND hwnd, ListRecord& r, ScrollPart part, const Layout& l) {
   switch (part) {
-    case ScrollPart::LineUp: SetTop(hwnd, r, r.top - 1); break;
-    case ScrollPart::LineDown: SetTop(hwnd, r, r.top + 1); break;
-    case ScrollPart::PageUp: SetTop(hwnd, r, r.top - std::max(1, l.rows - 1)); break;
-    case ScrollPart::PageDown: SetTop(hwnd, r, r.top + std::max(1, l.rows - 1)); break;
-    default: break;
+    case ScrollPart::LineUp:
+      SetTop(hwnd, r, r.top - 1);
+      break;
+    case ScrollPart::LineDown:
+      SetTop(hwnd, r, r.top + 1);
+      break;
+    case ScrollPart::PageUp:
+      SetTop(hwnd, r, r.top - std::max(1, l.rows - 1));
+      break;
+    case ScrollPart::PageDown:
+      SetTop(hwnd, r, r.top + std::max(1, l.rows - 1));
+      break;
+    default:
+      break;
   }
 }
 
@@ -496,9 +535,12 @@ void FollowMouse(HWND hwnd, ListRecord& r, POINT p) {
   }
   if (r.drag != Drag::Items) return;
   int i;
-  if (p.y < l.items.top) i = r.top - 1;
-  else if (p.y >= l.items.top + l.rows * r.itemHeight) i = r.top + l.rows;
-  else i = ItemAtY(r, l, p.y);
+  if (p.y < l.items.top)
+    i = r.top - 1;
+  else if (p.y >= l.items.top + l.rows * r.itemHeight)
+    i = r.top + l.rows;
+  else
+    i = ItemAtY(r, l, p.y);
   SetSelection(hwnd, r, std::clamp(i, 0, Count(r) - 1), true);
 }
 
@@ -580,15 +622,30 @@ void OnFocus(HWND hwnd, ListRecord& r, bool gained) {
 void OnVScroll(HWND hwnd, ListRecord& r, WPARAM code, LPARAM lParam) {
   Layout l = LayoutOf(hwnd, r);
   switch (code) {
-    case SB_LINEUP: ScrollBy(hwnd, r, ScrollPart::LineUp, l); break;
-    case SB_LINEDOWN: ScrollBy(hwnd, r, ScrollPart::LineDown, l); break;
-    case SB_PAGEUP: ScrollBy(hwnd, r, ScrollPart::PageUp, l); break;
-    case SB_PAGEDOWN: ScrollBy(hwnd, r, ScrollPart::PageDown, l); break;
-    case SB_TOP: SetTop(hwnd, r, 0); break;
-    case SB_BOTTOM: SetTop(hwnd, r, MaxTop(r, l)); break;
+    case SB_LINEUP:
+      ScrollBy(hwnd, r, ScrollPart::LineUp, l);
+      break;
+    case SB_LINEDOWN:
+      ScrollBy(hwnd, r, ScrollPart::LineDown, l);
+      break;
+    case SB_PAGEUP:
+      ScrollBy(hwnd, r, ScrollPart::PageUp, l);
+      break;
+    case SB_PAGEDOWN:
+      ScrollBy(hwnd, r, ScrollPart::PageDown, l);
+      break;
+    case SB_TOP:
+      SetTop(hwnd, r, 0);
+      break;
+    case SB_BOTTOM:
+      SetTop(hwnd, r, MaxTop(r, l));
+      break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: SetTop(hwnd, r, LOWORD(static_cast<std::uintptr_t>(lParam))); break;
-    default: break;
+    case SB_THUMBTRACK:
+      SetTop(hwnd, r, LOWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
+    default:
+      break;
   }
 }
 
@@ -599,14 +656,21 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETDLGCODE) return DLGC_WANTARROWS | DLGC_WANTCHARS;
   if (!r) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_CREATE: OnCreate(hwnd, *r, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
+    case WM_CREATE:
+      OnCreate(hwnd, *r, reinterpret_cast<const CREATESTRUCT*>(lParam));
+      return 0;
     case WM_DESTROY:
       for (int i = 0; i < Count(*r); ++i) DeleteItemNotice(hwnd, *r, i);
       r->items.clear();
       return 0;
-    case WM_PAINT: Paint(hwnd, *r); return 0;
-    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
-    case WM_SIZE: SetTop(hwnd, *r, r->top); return 0;
+    case WM_PAINT:
+      Paint(hwnd, *r);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painted whole in WM_PAINT
+    case WM_SIZE:
+      SetTop(hwnd, *r, r->top);
+      return 0;
     case WM_SETFONT:
       r->font = static_cast<HFONT>(wParam);
       if (!OwnerDraw(hwnd) && !r->combo) {
@@ -615,35 +679,63 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (LOWORD(static_cast<std::uintptr_t>(lParam))) Invalidate(hwnd, *r);
       return 0;
-    case WM_GETFONT: return r->font;
+    case WM_GETFONT:
+      return r->font;
     case WM_SETREDRAW:
       r->redraw = wParam != 0;
       if (r->redraw) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_ENABLE: Invalidate(hwnd, *r); return 0;
-    case WM_SETFOCUS: OnFocus(hwnd, *r, true); return 0;
-    case WM_KILLFOCUS: OnFocus(hwnd, *r, false); return 0;
+    case WM_ENABLE:
+      Invalidate(hwnd, *r);
+      return 0;
+    case WM_SETFOCUS:
+      OnFocus(hwnd, *r, true);
+      return 0;
+    case WM_KILLFOCUS:
+      OnFocus(hwnd, *r, false);
+      return 0;
     case WM_CANCELMODE:
       if (r->drag != Drag::None) EndDrag(hwnd, *r, false);
       return 0;
-    case WM_KEYDOWN: OnKeyDown(hwnd, *r, wParam); return 0;
-    case WM_CHAR: OnChar(hwnd, *r, wParam); return 0;
-    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *r, MAKEPOINT(lParam), false); return 0;
-    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *r, MAKEPOINT(lParam), true); return 0;
-    case WM_MOUSEMOVE: FollowMouse(hwnd, *r, MAKEPOINT(lParam)); return 0;
-    case WM_LBUTTONUP: OnButtonUp(hwnd, *r, MAKEPOINT(lParam)); return 0;
-    case WM_VSCROLL: OnVScroll(hwnd, *r, wParam, lParam); return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(hwnd, *r, wParam);
+      return 0;
+    case WM_CHAR:
+      OnChar(hwnd, *r, wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnButtonDown(hwnd, *r, MAKEPOINT(lParam), false);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(hwnd, *r, MAKEPOINT(lParam), true);
+      return 0;
+    case WM_MOUSEMOVE:
+      FollowMouse(hwnd, *r, MAKEPOINT(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      OnButtonUp(hwnd, *r, MAKEPOINT(lParam));
+      return 0;
+    case WM_VSCROLL:
+      OnVScroll(hwnd, *r, wParam, lParam);
+      return 0;
     case kDropDownTrack:
       r->drag = Drag::None;
       SetCapture(hwnd);
       return 0;
 
-    case LB_ADDSTRING: return AddString(hwnd, *r, lParam);
-    case LB_INSERTSTRING: return InsertString(hwnd, *r, wParam, lParam);
-    case LB_DELETESTRING: return DeleteString(hwnd, *r, wParam);
-    case LB_RESETCONTENT: ResetContent(hwnd, *r); return 0;
-    case LB_GETCOUNT: return Count(*r);
-    case LB_GETCURSEL: return r->sel;
+    case LB_ADDSTRING:
+      return AddString(hwnd, *r, lParam);
+    case LB_INSERTSTRING:
+      return InsertString(hwnd, *r, wParam, lParam);
+    case LB_DELETESTRING:
+      return DeleteString(hwnd, *r, wParam);
+    case LB_RESETCONTENT:
+      ResetContent(hwnd, *r);
+      return 0;
+    case LB_GETCOUNT:
+      return Count(*r);
+    case LB_GETCURSEL:
+      return r->sel;
     case LB_SETCURSEL: {
       int i = static_cast<std::int16_t>(wParam);
       if (i < -1 || i >= Count(*r)) return LB_ERR;
@@ -656,13 +748,16 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return i == r->sel ? 1 : 0;
     }
     case LB_SETSEL:
-    case LB_GETSELCOUNT: return LB_ERR;  // multiple selection is not offered
-    case LB_GETTEXT: return GetText(hwnd, *r, wParam, lParam);
+    case LB_GETSELCOUNT:
+      return LB_ERR;  // multiple selection is not offered
+    case LB_GETTEXT:
+      return GetText(hwnd, *r, wParam, lParam);
     case LB_GETTEXTLEN: {
       int i = static_cast<std::int16_t>(wParam);
       if (i < 0 || i >= Count(*r)) return LB_ERR;
-      return HasStrings(hwnd) ? static_cast<LRESULT>(r->items[static_cast<std::size_t>(i)].text.size())
-                              : static_cast<LRESULT>(sizeof(DWORD));
+      return HasStrings(hwnd)
+                 ? static_cast<LRESULT>(r->items[static_cast<std::size_t>(i)].text.size())
+                 : static_cast<LRESULT>(sizeof(DWORD));
     }
     case LB_FINDSTRING:
       return FindItem(hwnd, *r, static_cast<std::int16_t>(wParam), lParam, false);
@@ -673,8 +768,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (i >= 0) SetSelection(hwnd, *r, i, false);
       return i;
     }
-    case LB_DIR: return Dir(hwnd, *r, wParam, lParam);
-    case LB_GETTOPINDEX: return r->top;
+    case LB_DIR:
+      return Dir(hwnd, *r, wParam, lParam);
+    case LB_GETTOPINDEX:
+      return r->top;
     case LB_SETTOPINDEX: {
       int i = static_cast<std::int16_t>(wParam);
       if (i < 0 || (i >= Count(*r) && i != 0)) return LB_ERR;
@@ -699,7 +796,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       r->items[static_cast<std::size_t>(i)].data = static_cast<DWORD>(lParam);
       return LB_OKAY;
     }
-    case LB_GETCARETINDEX: return r->caret;
+    case LB_GETCARETINDEX:
+      return r->caret;
     case LB_SETCARETINDEX: {
       int i = static_cast<std::int16_t>(wParam);
       if (i < 0 || i >= Count(*r)) return LB_ERR;
@@ -708,7 +806,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Invalidate(hwnd, *r);
       return LB_OKAY;
     }
-    case LB_GETITEMHEIGHT: return r->itemHeight;
+    case LB_GETITEMHEIGHT:
+      return r->itemHeight;
     case LB_SETITEMHEIGHT: {
       int h = LOWORD(static_cast<std::uintptr_t>(lParam));
       if (h <= 0 || h > 255) return LB_ERR;
@@ -716,7 +815,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Invalidate(hwnd, *r);
       return LB_OKAY;
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

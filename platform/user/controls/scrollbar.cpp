@@ -54,8 +54,8 @@ int ScrollPosFromThumb(const ScrollGeometry& g, int coord, int min, int max) {
   int travel = trackLen - thumbLen;
   if (travel <= 0 || max <= min) return min;
   int offset = std::clamp(coord - trackStart, 0, travel);
-  return min + static_cast<int>((static_cast<long long>(offset) * (max - min) + travel / 2) /
-                                travel);
+  return min +
+         static_cast<int>((static_cast<long long>(offset) * (max - min) + travel / 2) / travel);
 }
 
 void PaintScrollBar(HDC dc, const ScrollGeometry& g, ScrollPart pressed, HBRUSH trackBrush) {
@@ -97,7 +97,9 @@ struct ScrollBarRecord {
   int grab = 0;  // where in the thumb the mouse took it
 };
 
-ScrollBarRecord* Rec(HWND hwnd) { return RecordOf<ScrollBarRecord>(hwnd, ScrollBarProc); }
+ScrollBarRecord* Rec(HWND hwnd) {
+  return RecordOf<ScrollBarRecord>(hwnd, ScrollBarProc);
+}
 
 ScrollGeometry Geometry(HWND hwnd, const ScrollBarRecord& s) {
   RECT rc;
@@ -124,10 +126,14 @@ void Paint(HWND hwnd, const ScrollBarRecord& s) {
 
 WPARAM CodeOf(ScrollPart part) {
   switch (part) {
-    case ScrollPart::LineUp: return SB_LINEUP;
-    case ScrollPart::LineDown: return SB_LINEDOWN;
-    case ScrollPart::PageUp: return SB_PAGEUP;
-    default: return SB_PAGEDOWN;
+    case ScrollPart::LineUp:
+      return SB_LINEUP;
+    case ScrollPart::LineDown:
+      return SB_LINEDOWN;
+    case ScrollPart::PageUp:
+      return SB_PAGEUP;
+    default:
+      return SB_PAGEDOWN;
   }
 }
 
@@ -137,8 +143,11 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ScrollBarRecord* s = ManageRecord<ScrollBarRecord>(hwnd, message, ScrollBarProc);
   if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_PAINT: Paint(hwnd, *s); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+      Paint(hwnd, *s);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       POINT p = MAKEPOINT(lParam);
@@ -187,7 +196,8 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
       return old;
     }
-    case SBM_GETPOS: return s->pos;
+    case SBM_GETPOS:
+      return s->pos;
     case SBM_SETRANGE: {
       s->min = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
       s->max = static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)));
@@ -198,8 +208,11 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case SBM_GETRANGE:
       return MAKELRESULT(static_cast<WORD>(s->min), static_cast<WORD>(s->max));
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    default: break;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -14,16 +14,23 @@ struct StaticRecord {
   HICON icon = 0;
 };
 
-DWORD KindOf(HWND hwnd) { return StyleOf(hwnd) & SS_TYPEMASK; }
+DWORD KindOf(HWND hwnd) {
+  return StyleOf(hwnd) & SS_TYPEMASK;
+}
 
 UINT TextFormat(DWORD style) {
   UINT f = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
   switch (style & SS_TYPEMASK) {
-    case SS_CENTER: return f | DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS;
-    case SS_RIGHT: return f | DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS;
-    case SS_SIMPLE: return f | DT_LEFT | DT_SINGLELINE;
-    case SS_LEFTNOWORDWRAP: return f | DT_LEFT | DT_EXPANDTABS;
-    default: return f | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS;
+    case SS_CENTER:
+      return f | DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS;
+    case SS_RIGHT:
+      return f | DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS;
+    case SS_SIMPLE:
+      return f | DT_LEFT | DT_SINGLELINE;
+    case SS_LEFTNOWORDWRAP:
+      return f | DT_LEFT | DT_EXPANDTABS;
+    default:
+      return f | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS;
   }
 }
 
@@ -57,12 +64,24 @@ void Paint(HWND hwnd, StaticRecord& s) {
   GetClientRect(hwnd, &rc);
   DWORD style = StyleOf(hwnd);
   switch (style & SS_TYPEMASK) {
-    case SS_BLACKRECT: FillSys(dc, rc, COLOR_WINDOWFRAME); break;
-    case SS_GRAYRECT: FillSys(dc, rc, COLOR_BACKGROUND); break;
-    case SS_WHITERECT: FillSys(dc, rc, COLOR_WINDOW); break;
-    case SS_BLACKFRAME: FrameSys(dc, rc, COLOR_WINDOWFRAME); break;
-    case SS_GRAYFRAME: FrameSys(dc, rc, COLOR_BACKGROUND); break;
-    case SS_WHITEFRAME: FrameSys(dc, rc, COLOR_WINDOW); break;
+    case SS_BLACKRECT:
+      FillSys(dc, rc, COLOR_WINDOWFRAME);
+      break;
+    case SS_GRAYRECT:
+      FillSys(dc, rc, COLOR_BACKGROUND);
+      break;
+    case SS_WHITERECT:
+      FillSys(dc, rc, COLOR_WINDOW);
+      break;
+    case SS_BLACKFRAME:
+      FrameSys(dc, rc, COLOR_WINDOWFRAME);
+      break;
+    case SS_GRAYFRAME:
+      FrameSys(dc, rc, COLOR_BACKGROUND);
+      break;
+    case SS_WHITEFRAME:
+      FrameSys(dc, rc, COLOR_WINDOW);
+      break;
     case SS_ICON: {
       HBRUSH brush = ControlColor(hwnd, dc, CTLCOLOR_STATIC);
       FillRect(dc, &rc, brush);
@@ -70,7 +89,8 @@ void Paint(HWND hwnd, StaticRecord& s) {
         DrawIconPixels(dc, *img, 0, 0);
       break;
     }
-    case SS_USERITEM: break;
+    case SS_USERITEM:
+      break;
     default: {
       FontScope font(dc, s.font);
       HBRUSH brush = ControlColor(hwnd, dc, CTLCOLOR_STATIC);
@@ -113,33 +133,43 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetIcon(hwnd, *s, icon);
       }
       return 0;
-    case WM_PAINT: Paint(hwnd, *s); return 0;
-    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_PAINT:
+      Paint(hwnd, *s);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painted whole in WM_PAINT
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return r;
     }
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_SETFONT:
       s->font = static_cast<HFONT>(wParam);
       if (LOWORD(static_cast<std::uintptr_t>(lParam))) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT: return s->font;
+    case WM_GETFONT:
+      return s->font;
     case STM_SETICON: {
       HICON old = s->icon;
       SetIcon(hwnd, *s, static_cast<HICON>(wParam));
       return old;
     }
-    case STM_GETICON: return s->icon;
-    default: break;
+    case STM_GETICON:
+      return s->icon;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
 
-WindowProc StaticWindowProc() { return StaticProc; }
+WindowProc StaticWindowProc() {
+  return StaticProc;
+}
 
 }  // namespace detail
 }  // namespace w16
