@@ -144,7 +144,9 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
       // A greyed Close in the system menu refuses every close by the system: the menu
-      // item, Alt+F4 and the desktop's close button all arrive here.
+      // item, Alt+F4 and the desktop's close button all arrive here. Alt held meanwhile
+      // was part of the desktop's own shortcut, not Alt alone.
+      state().altAlone = false;
       if (menu_hooks().close_allowed && !menu_hooks().close_allowed(hwnd)) return 0;
       SendMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;

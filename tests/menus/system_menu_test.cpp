@@ -114,6 +114,14 @@ TEST_F(SystemMenu, AltF4ThatIsRefusedDoesNotEnterTheMenuBar) {
   RunSteps({});  // the release of Alt after F4 is no Alt alone
   EXPECT_TRUE(IsWindow(hwnd));
   EXPECT_EQ(Count(hwnd, WM_INITMENU), 0);
+  // The desktop's window manager may take Alt+F4 for itself: the window sees Alt go down
+  // and up around the desktop's close request.
+  input::Key(VK_MENU, true, input::kAlt);
+  input::CloseRequest(detail::Find(hwnd)->surface);
+  input::Key(VK_MENU, false, 0);
+  RunSteps({});
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(Count(hwnd, WM_INITMENU), 0);
 }
 
 TEST_F(SystemMenu, ChosenItemsArriveAsSystemCommands) {

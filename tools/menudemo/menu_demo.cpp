@@ -1,0 +1,91 @@
+// menudemo: a window with a menu bar laid out like the program's (popups, a command on the
+// bar, a popup at the right end, greyed items, a system menu with Close greyed on demand),
+// for trying menus on a host by hand. Every command chosen is printed on stdout.
+//
+// The host is the SDL2 one unless STEREX_HOST names another.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/gdi/gdi.h"
+#include "platform/host/host.h"
+#include "platform/user/menu.h"
+#include "platform/user/user.h"
+
+using namespace w16;
+
+namespace {
+
+enum : UINT { kOpen = 10, kGo = 12, kSave = 13, kExit = 17, kLock = 30, kAbout = 19 };
+
+HMENU BuildMenu() {
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, kOpen, "&Open Surface...");
+  AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(file, MF_STRING | MF_GRAYED, kSave, "&Save Output...");
+  AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(file, MF_STRING, kExit, "&Exit");
+  HMENU options = CreatePopupMenu();
+  AppendMenu(options, MF_STRING, kLock, "&Lock Close");
+  HMENU help = CreatePopupMenu();
+  AppendMenu(help, MF_STRING, kAbout, "&About...");
+  HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_POPUP, file, "&File");
+  AppendMenu(bar, MF_STRING, kGo, "&Go!");
+  AppendMenu(bar, MF_POPUP, options, "&Options");
+  AppendMenu(bar, MF_POPUP | MF_HELP, help, "&Help");
+  return bar;
+}
+
+LRESULT DemoWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      std::printf("command %u\n", static_cast<unsigned>(wParam));
+      std::fflush(stdout);
+      if (wParam == kExit) SendMessage(hwnd, WM_CLOSE, 0, 0);
+      if (wParam == kLock) {
+        // Greys the system menu's Close (and so Alt+F4 and the desktop's close button).
+        HMENU sys = GetSystemMenu(hwnd, FALSE);
+        bool locked = GetMenuState(sys, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED;
+        EnableMenuItem(sys, SC_CLOSE, MF_BYCOMMAND | (locked ? MF_ENABLED : MF_GRAYED));
+        CheckMenuItem(GetMenu(hwnd), kLock, MF_BYCOMMAND | (locked ? MF_UNCHECKED : MF_CHECKED));
+      }
+      return 0;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main() {
+  const char* wanted = std::getenv("STEREX_HOST");
+  if (!host::SelectHost(wanted && *wanted ? wanted : "sdl")) return 1;
+  WNDCLASS wc;
+  wc.lpfnWndProc = DemoWndProc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+  wc.lpszClassName = "MenuDemo";
+  if (!RegisterClass(&wc)) {
+    std::fprintf(stderr, "menudemo: cannot register the window class\n");
+    return 1;
+  }
+  RECT r{0, 0, 400, 240};
+  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
+  HWND hwnd = CreateWindow("MenuDemo", "menudemo", WS_OVERLAPPEDWINDOW, 80, 60, r.right - r.left,
+                           r.bottom - r.top, 0, BuildMenu(), 0, nullptr);
+  if (!hwnd) {
+    std::fprintf(stderr, "menudemo: cannot create the window\n");
+    return 1;
+  }
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
