@@ -86,11 +86,11 @@ int BarItemAt(POINT screen) {
   RECT bar = BarRectInWindow(t.owner);
   if (Empty(bar)) return kNone;
   POINT o = WindowOrigin(t.owner);
-  Offset(bar, o.x, o.y);
-  if (!Contains(bar, screen)) return kNone;
+  POINT p{screen.x - o.x, screen.y - o.y};  // window coordinates, as the layout
+  if (!Contains(bar, p)) return kNone;
+  LayoutBar(m, bar);
   for (std::size_t i = 0; i < m->items.size(); ++i)
-    if (!(m->items[i].flags & MF_SEPARATOR) &&
-        Contains(BarItemScreenRect(static_cast<int>(i)), screen))
+    if (!(m->items[i].flags & MF_SEPARATOR) && Contains(m->items[i].rect, p))
       return static_cast<int>(i);
   return kNone;
 }
