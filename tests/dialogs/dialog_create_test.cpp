@@ -130,6 +130,23 @@ TEST_F(DialogCreate, AModelessDialogWithWsVisibleShowsPaintedAtOnce) {
   }
 }
 
+TEST_F(DialogCreate, TheDialogProcedureIsAskedForTheColoursOfTheDialogAndOfEachControl) {
+  HWND d = CreateDialog(0, "Keys", 0, TestDialogProc);
+  ASSERT_NE(d, 0);
+  ShowWindow(d, SW_SHOWNORMAL);
+  UpdateWindow(d);
+  auto asked = [&](WORD type) {
+    for (WORD t : Rec().ctlColorTypes)
+      if (t == type) return true;
+    return false;
+  };
+  EXPECT_TRUE(asked(CTLCOLOR_DLG));
+  EXPECT_TRUE(asked(CTLCOLOR_BTN));
+  EXPECT_TRUE(asked(CTLCOLOR_EDIT));
+  EXPECT_TRUE(asked(CTLCOLOR_STATIC));
+  DestroyWindow(d);
+}
+
 TEST_F(DialogCreate, AnUnknownTemplateOrAControlThatCannotBeMadeFails) {
   HWND owner = MakeMainWindow();
   EXPECT_EQ(DialogBox(0, "NoSuchDialog", owner, TestDialogProc), -1);

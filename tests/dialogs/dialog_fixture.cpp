@@ -157,6 +157,7 @@ BOOL TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (r.onInit) r.onInit(dialog);
       return r.initResult;
     case WM_CTLCOLOR:
+      r.ctlColorTypes.push_back(HIWORD(static_cast<std::uintptr_t>(lParam)));
       if (HIWORD(static_cast<std::uintptr_t>(lParam)) == CTLCOLOR_DLG && r.dialogBrush) {
         SetBkColor(wParam, RGB(192, 192, 192));
         return static_cast<BOOL>(r.dialogBrush);

@@ -44,7 +44,8 @@ struct Record {
   bool endOnOk = true;      // IDOK ends it with IDOK
   std::function<void(HWND)> onInit;
   std::function<void(HWND, int)> onCommand;
-  HBRUSH dialogBrush = 0;  // the answer to WM_CTLCOLOR with CTLCOLOR_DLG, when set
+  HBRUSH dialogBrush = 0;           // the answer to WM_CTLCOLOR with CTLCOLOR_DLG, when set
+  std::vector<WORD> ctlColorTypes;  // every WM_CTLCOLOR's control type
 };
 Record& Rec();
 BOOL TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
