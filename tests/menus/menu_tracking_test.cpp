@@ -171,6 +171,45 @@ TEST_F(MenuMouse, ScreenshotOfAnOpenDropDown) {
   (void)hwnd;
 }
 
+TEST_F(MenuMouse, StatesSetWhileThePopupOpensAreTheOnesThatCount) {
+  HWND hwnd = MainWindow();
+  OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_INITMENUPOPUP) EnableMenuItem(GetMenu(h), kOpen, MF_BYCOMMAND | MF_GRAYED);
+    return std::nullopt;
+  };
+  wt::Click(Center(BarItemRect(hwnd, kFileMenu)));
+  RunSteps({[&] {
+              HWND popup = OpenPopups()[0];
+              RECT open = PopupItemRect(popup, 0);
+              RECT wr = ScreenRectOf(popup);
+              bool grey = false;
+              for (int x = open.left; x < open.right; ++x)
+                if (wt::WindowPixel(popup, x - wr.left, (open.top + open.bottom) / 2 - wr.top) ==
+                    GetSysColor(COLOR_GRAYTEXT))
+                  grey = true;
+              EXPECT_TRUE(grey) << "drawn greyed";
+              wt::Click(Center(open));
+            },
+            [] {
+              wt::PressKey(VK_ESCAPE);
+              wt::PressKey(VK_ESCAPE);
+            }});
+  EXPECT_TRUE(Commands(hwnd).empty());
+}
+
+TEST_F(MenuMouse, TheWindowDestroyedWhileItsMenuIsOpenEndsTheMenu) {
+  HWND hwnd = MainWindow();
+  wt::Click(Center(BarItemRect(hwnd, kViewMenu)));
+  RunSteps({[&] { wt::MoveMouse(Center(PopupItemRect(OpenPopups()[0], 1))); },
+            [&] {
+              ASSERT_EQ(OpenPopups().size(), 2u);
+              PostMessage(hwnd, WM_CLOSE, 0, 0);  // dispatched by the menu's own loop
+            }});
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(OpenPopups().empty());
+  EXPECT_EQ(detail::LiveMenuCount(), 0) << "the bar went with the window";
+}
+
 TEST_F(MenuMouse, TheMenuClosesWhenTheWindowLosesTheFocus) {
   HWND hwnd = MainWindow();
   wt::PressKey('F', input::kAlt);
