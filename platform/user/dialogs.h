@@ -44,6 +44,21 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DialogProc proc,
 // failure. The caller destroys it with DestroyWindow.
 HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DialogProc proc);
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DialogProc proc, LPARAM param);
+// The same calls with a procedure instance from MakeProcInstance, as the program passes
+// them; the instance is the dialog procedure it was made from.
+inline int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, FARPROC proc) {
+  return DialogBox(instance, name, owner, reinterpret_cast<DialogProc>(proc));
+}
+inline int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, FARPROC proc, LPARAM param) {
+  return DialogBoxParam(instance, name, owner, reinterpret_cast<DialogProc>(proc), param);
+}
+inline HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, FARPROC proc) {
+  return CreateDialog(instance, name, owner, reinterpret_cast<DialogProc>(proc));
+}
+inline HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, FARPROC proc,
+                              LPARAM param) {
+  return CreateDialogParam(instance, name, owner, reinterpret_cast<DialogProc>(proc), param);
+}
 // Ends a modal dialog with `result` once its procedure returns; hides a modeless one.
 BOOL EndDialog(HWND dialog, int result);
 // The keyboard interface of a dialog: handles the message when it belongs to the dialog

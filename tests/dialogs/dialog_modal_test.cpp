@@ -1,5 +1,6 @@
 // Modal dialogs: the owner disabled and inert for the dialog's life, nested loops, and
 // the ways a modal loop ends.
+#include "platform/kernel/kernel.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
@@ -91,6 +92,15 @@ TEST_F(DialogModal, EndDialogInsideWmInitDialogReturnsWithoutShowingOrWaiting) {
   EXPECT_FALSE(shown);
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), 0);
+}
+
+TEST_F(DialogModal, AProcedureInstanceRunsTheDialogAsItsProcedureWould) {
+  FARPROC instance = MakeProcInstance(reinterpret_cast<FARPROC>(TestDialogProc), 0);
+  Rec().onInit = [](HWND d) { EndDialog(d, 9); };
+  EXPECT_EQ(DialogBox(0, "Keys", 0, instance), 9);
+  FreeProcInstance(instance);
+  ASSERT_FALSE(Rec().events.empty());
+  EXPECT_EQ(Rec().events.back(), "dialog WM_INITDIALOG");
 }
 
 TEST_F(DialogModal, AQuitMessageEndsTheDialogAsCancelAndIsKeptForTheOuterLoop) {
