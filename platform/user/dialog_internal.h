@@ -75,6 +75,9 @@ int RunModal(HWND dialog, HWND owner);
 // Gives a control of the dialog the focus as the keyboard does: an edit control has its
 // whole text selected, and the default push button follows the focus.
 void DlgSetFocus(HWND dialog, HWND control);
+// Gives the default push button look to the focused push button, or back to the
+// dialog's default button, after the focus moved some other way (a click).
+void FollowFocus(HWND dialog);
 // The control's answer to WM_GETDLGCODE (0 for no window).
 LRESULT DlgCode(HWND control, const MSG* msg = nullptr);
 // The dialog's child that is or contains `hwnd`; 0 when it is not inside the dialog.

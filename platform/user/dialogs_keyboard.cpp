@@ -237,8 +237,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
       }
     }
   }
+  HWND before = GetFocus();
   TranslateMessage(msg);
   DispatchMessage(msg);
+  if (IsWindow(dialog) && GetFocus() != before) FollowFocus(dialog);
   return TRUE;
 }
 

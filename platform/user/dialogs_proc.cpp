@@ -218,6 +218,14 @@ void DlgSetFocus(HWND dialog, HWND control) {
   }
 }
 
+void FollowFocus(HWND dialog) {
+  auto st = DialogOf(dialog);
+  HWND focus = GetFocus();
+  if (!st || !focus || !IsChild(dialog, focus)) return;
+  st->focusSave = focus;
+  MoveDefaultLook(dialog, *st, DirectChild(dialog, focus));
+}
+
 LRESULT DlgCode(HWND control, const MSG* msg) {
   if (!control || !IsWindow(control)) return 0;
   return SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg));

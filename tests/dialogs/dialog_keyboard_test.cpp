@@ -161,6 +161,23 @@ TEST_F(DialogKeyboard, EnterPressesTheDefaultOrTheFocusedPushButtonButNotADisabl
   EXPECT_EQ(SendMessage(dialog_, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
 }
 
+TEST_F(DialogKeyboard, AClickedPushButtonTakesTheDefaultLookWhileItHasTheFocus) {
+  auto type = [&](int id) {
+    return GetWindowLong(GetDlgItem(dialog_, id), GWL_STYLE) & BS_TYPEMASK;
+  };
+  Rec().endOnCancel = false;
+  w16::testing::ClickControl(dialog_, IDCANCEL);
+  Pump(dialog_);
+  ASSERT_EQ(FocusId(), IDCANCEL);
+  EXPECT_EQ(type(IDCANCEL), static_cast<LONG>(BS_DEFPUSHBUTTON));
+  EXPECT_EQ(type(IDOK), static_cast<LONG>(BS_PUSHBUTTON));
+  w16::testing::ClickControl(dialog_, kNameEdit);
+  Pump(dialog_);
+  ASSERT_EQ(FocusId(), kNameEdit);
+  EXPECT_EQ(type(IDCANCEL), static_cast<LONG>(BS_PUSHBUTTON));
+  EXPECT_EQ(type(IDOK), static_cast<LONG>(BS_DEFPUSHBUTTON));
+}
+
 TEST_F(DialogKeyboard, DmSetDefIdMovesTheDefaultButtonThatEnterPresses) {
   Rec().endOnOk = false;
   SendMessage(dialog_, DM_SETDEFID, kPush, 0);
