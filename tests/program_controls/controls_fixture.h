@@ -47,6 +47,21 @@ struct Mask {
   int Count() const;
 };
 
+// Sets a system colour for one scope; the layer keeps system colours across tests.
+class SysColorOverride {
+ public:
+  SysColorOverride(int index, COLORREF colour) : m_index(index), m_old(GetSysColor(index)) {
+    SetSysColor(index, colour);
+  }
+  ~SysColorOverride() { SetSysColor(m_index, m_old); }
+  SysColorOverride(const SysColorOverride&) = delete;
+  SysColorOverride& operator=(const SysColorOverride&) = delete;
+
+ private:
+  int m_index;
+  COLORREF m_old;
+};
+
 class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override;

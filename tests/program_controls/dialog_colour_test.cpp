@@ -50,24 +50,15 @@ class DialogColourTest : public ControlsTest {
     check = Child("button", 112, BS_AUTOCHECKBOX | WS_VISIBLE, 10, 10, 16, 16);
     other = Child("button", 7, BS_PUSHBUTTON | WS_VISIBLE, 40, 10, 60, 20, "OK");
   }
-  void TearDown() override {
-    for (const auto& [index, colour] : saved) SetSysColor(index, colour);
-    ControlsTest::TearDown();
-  }
-  void ChangeSysColor(int index, COLORREF colour) {
-    saved.emplace_back(index, GetSysColor(index));
-    SetSysColor(index, colour);
-  }
   HWND check = 0, other = 0;
-  std::vector<std::pair<int, COLORREF>> saved;
 };
 
 TEST_F(DialogColourTest, EveryControlTypeGetsItsColoursAndBrush) {
   // The three system colours are made distinct from each other and from the defaults,
   // so a mixed-up entry shows.
-  ChangeSysColor(COLOR_WINDOWTEXT, RGB(10, 20, 30));
-  ChangeSysColor(COLOR_WINDOW, RGB(250, 250, 240));
-  ChangeSysColor(COLOR_BTNFACE, RGB(200, 190, 180));
+  const SysColorOverride text(COLOR_WINDOWTEXT, RGB(10, 20, 30));
+  const SysColorOverride window(COLOR_WINDOW, RGB(250, 250, 240));
+  const SysColorOverride face(COLOR_BTNFACE, RGB(200, 190, 180));
   const ColourCase cases[] = {
       {CTLCOLOR_MSGBOX, kNone, kWindowText, kBtnFace, OPAQUE, LTGRAY_BRUSH},
       {CTLCOLOR_EDIT, kNone, kWindowText, kWindow, OPAQUE, WHITE_BRUSH},
@@ -106,7 +97,7 @@ TEST_F(DialogColourTest, SystemColoursAreReadAtEveryCall) {
   HDC dc = GetDC(parent);
   DialogCtlColor(parent, dc, 0, CTLCOLOR_DLG);
   EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
-  ChangeSysColor(COLOR_BTNFACE, RGB(90, 80, 70));
+  const SysColorOverride face(COLOR_BTNFACE, RGB(90, 80, 70));
   DialogCtlColor(parent, dc, 0, CTLCOLOR_DLG);
   EXPECT_EQ(GetBkColor(dc), RGB(90, 80, 70));
   ReleaseDC(parent, dc);

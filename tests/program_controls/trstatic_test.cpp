@@ -73,12 +73,21 @@ TEST_F(TrStaticTest, TextIsDrawnInReliefForEveryStyle) {
     });
     ASSERT_GT(m.Count(), 10);
     EXPECT_EQ(WrongPixels(label, m, c.raised), 0);
+    // Fixed colours: a disabled label looks the same, and nobody is asked for colours.
+    EnableWindow(label, FALSE);
+    InvalidateRect(label, nullptr, TRUE);
+    wt::RunUntilIdle();
+    EXPECT_EQ(WrongPixels(label, m, c.raised), 0) << "disabled";
+    EXPECT_TRUE(Parent().ctlColorTypes.empty());
     DestroyWindow(label);
     wt::RunUntilIdle();
   }
 }
 
 TEST_F(TrStaticTest, BorderIsASunkenFrameWithTwoCornersLeft) {
+  // The shadow follows the user's colour settings.
+  const COLORREF shadow = RGB(100, 40, 140);
+  const SysColorOverride shadowColour(COLOR_BTNSHADOW, shadow);
   HWND frame = Child("TrStatic", 10, 0x10820000, 30, 40, 52, 32);
   wt::RunUntilIdle();
   RECT c;
@@ -86,7 +95,6 @@ TEST_F(TrStaticTest, BorderIsASunkenFrameWithTwoCornersLeft) {
   ASSERT_EQ(c.right, 50);
   ASSERT_EQ(c.bottom, 30);
   const int cw = c.right, ch = c.bottom;
-  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
   int wrong = 0;
   auto expect = [&](int x, int y, COLORREF want) {
     if (wt::WindowPixel(frame, x, y) != want && wrong++ < 5)
