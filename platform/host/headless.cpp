@@ -103,6 +103,10 @@ void Show(SurfaceId id, bool visible, bool activate) {
   if (visible && activate) ToTop(id);
 }
 
+void SetWindowState(SurfaceId id, WindowState state) {
+  if (Surf* s = Get(id)) s->state.minimized = state == WindowState::Minimized;
+}
+
 void MoveResize(SurfaceId id, int x, int y, int w, int h) {
   Surf* s = Get(id);
   if (!s) return;
@@ -188,7 +192,7 @@ const Host kHeadless = {
     SetCursorShape,   Beep,
     CaptureMouse,     GetClipboardText,
     SetClipboardText, ScreenSize,
-    SurfacePosition,
+    SurfacePosition,  SetWindowState,
 };
 
 }  // namespace

@@ -20,6 +20,9 @@ enum SurfaceFlags : unsigned {
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeAll };
 
+// What the desktop shows of a top-level surface (set_window_state).
+enum class WindowState { Normal, Minimized };
+
 struct Host {
   const char* name;
 
@@ -51,6 +54,8 @@ struct Host {
   void (*screen_size)(int* w, int* h);
   // Where the desktop put the surface's client area (read back after showing).
   void (*surface_position)(SurfaceId id, int* x, int* y);
+  // Minimises a shown surface to the desktop's task bar, or brings it back.
+  void (*set_window_state)(SurfaceId id, WindowState state);
 };
 
 // The compiled hosts by name; SelectHost below says which one runs.

@@ -259,6 +259,15 @@ void raise(SurfaceId id) {
   if (Surface* s = find(id)) SDL_RaiseWindow(s->window);
 }
 
+void set_window_state(SurfaceId id, WindowState state) {
+  Surface* s = find(id);
+  if (!s) return;
+  if (state == WindowState::Minimized)
+    SDL_MinimizeWindow(s->window);
+  else
+    SDL_RestoreWindow(s->window);
+}
+
 void surface_position(SurfaceId id, int* x, int* y) {
   Surface* s = find(id);
   int px = 0, py = 0;
@@ -716,6 +725,7 @@ const Host kSdlHost = {
     .set_clipboard_text = set_clipboard_text,
     .screen_size = screen_size,
     .surface_position = surface_position,
+    .set_window_state = set_window_state,
 };
 
 void report_no_display(const char* reason) {

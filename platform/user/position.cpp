@@ -199,6 +199,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   Window* w = Find(hwnd);
   if (!w) return FALSE;
   BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+  const bool wasMinimized = (w->style & WS_MINIMIZE) != 0;
   bool top = IsTopLevel(w);
   switch (command) {
     case SW_HIDE:
@@ -238,6 +239,15 @@ BOOL ShowWindow(HWND hwnd, int command) {
       Restore(w);
       if (Find(hwnd)) ShowInternal(hwnd, true, top);
       break;
+  }
+  // The desktop shows a minimised top-level window as an icon of its own; tell the host
+  // when that state changes, once the surface is shown.
+  if ((w = Find(hwnd)) && top && w->surface && (w->style & WS_VISIBLE)) {
+    const bool minimized = (w->style & WS_MINIMIZE) != 0;
+    const host::Host* h = H();
+    if (minimized != wasMinimized && h && h->set_window_state)
+      h->set_window_state(w->surface, minimized ? host::WindowState::Minimized
+                                                : host::WindowState::Normal);
   }
   return was;
 }

@@ -375,9 +375,13 @@ TEST_F(UserWindowData, ShowCommandsSetTheWindowState) {
   EXPECT_TRUE(IsIconic(w));
   EXPECT_TRUE(IsWindowVisible(w));
   EXPECT_EQ(Last(w, WM_SIZE)->wParam, SIZE_MINIMIZED);
+  const auto* surface = host::headless::Surface(1);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->minimized) << "the desktop is told to minimise the shown surface";
   EXPECT_TRUE(ShowWindow(w, SW_SHOWMAXIMIZED));
   EXPECT_TRUE(IsZoomed(w));
   EXPECT_FALSE(IsIconic(w));
+  EXPECT_FALSE(surface->minimized);
   RECT r;
   GetWindowRect(w, &r);
   EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
