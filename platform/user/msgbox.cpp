@@ -98,9 +98,11 @@ void Paint(HWND dialog, const Box& box) {
 }
 
 // Escape and the Close command arrive as IDCANCEL: they give IDCANCEL where the box has
-// a Cancel button and IDOK for a box with only OK; otherwise they do nothing.
+// a Cancel button, IDNO where it has No (so Escape on "Abort picture computing?" keeps
+// computing), IDOK for a box with only OK; otherwise they do nothing.
 int CancelResult(const Box& box) {
   if (HasButton(box, IDCANCEL)) return IDCANCEL;
+  if (HasButton(box, IDNO)) return IDNO;
   if ((box.type & MB_TYPEMASK) == MB_OK) return IDOK;
   return 0;
 }

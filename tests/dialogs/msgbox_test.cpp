@@ -62,8 +62,8 @@ TEST_F(DialogMessageBox, ResultsFollowTheButtonsKeysAndMnemonics) {
       {MB_YESNO, Act::AltY, true, IDYES},
       {MB_YESNO, Act::LetterN, true, IDNO},
       {MB_YESNO, Act::ClickNo, true, IDNO},
-      {MB_YESNO, Act::Escape, false, IDYES},  // no Cancel button: Escape does nothing
-      {MB_YESNO, Act::Close, false, IDYES},
+      {MB_YESNO, Act::Escape, true, IDNO},  // no Cancel button: Escape answers No
+      {MB_YESNO, Act::Close, true, IDNO},
       {MB_YESNOCANCEL, Act::Escape, true, IDCANCEL},
       {MB_YESNOCANCEL, Act::Close, true, IDCANCEL},
   };
