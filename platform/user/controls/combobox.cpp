@@ -1,6 +1,7 @@
 // The "combobox" class as a drop-down list: a selection field with a button, and a list
 // box that opens below the field (above it near the bottom of the screen) as a popup
-// surface of its own. The items live in that list box; CB_ messages are passed on to it.
+// surface of its own. The items live in a hidden child list box; CB_ messages are passed
+// on to it.
 // Every combo box style is shown as a drop-down list: there is no edit field.
 #include <algorithm>
 #include <cstring>
@@ -19,8 +20,10 @@ namespace {
 constexpr int kFieldPadding = 4;  // field height beyond one item
 
 struct ComboRecord {
-  HWND list = 0;
+  HWND list = 0;  // the store: a hidden child list box that holds the items
+  HWND view = 0;  // the open drop-down list, 0 while closed
   DropDownParams params;
+  DWORD listStyle = 0;
   bool dropped = false;
   int savedSel = -1;  // the selection when the list opened, restored on cancel
   bool focused = false;
@@ -83,17 +86,15 @@ void FitFieldHeight(HWND hwnd, const ComboRecord& c) {
 void OnCreate(HWND hwnd, ComboRecord& c, const CREATESTRUCT* cs) {
   DWORD style = StyleOf(hwnd);
   c.droppedHeight = cs ? cs->cy : 0;
-  DWORD listStyle = WS_POPUP | WS_BORDER | LBS_NOTIFY | (style & WS_VSCROLL);
+  DWORD listStyle = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | (style & WS_VSCROLL);
   if (style & CBS_SORT) listStyle |= LBS_SORT;
   if (style & CBS_HASSTRINGS) listStyle |= LBS_HASSTRINGS;
   if (style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
   if (style & CBS_DISABLENOSCROLL) listStyle |= LBS_DISABLENOSCROLL;
+  c.listStyle = listStyle;
   c.params.combo = hwnd;
-  RECT wr;
-  GetWindowRect(hwnd, &wr);
-  c.list = CreateWindowEx(WS_EX_W16_POPUPMENU, "listbox", "", listStyle, wr.left, wr.bottom,
-                          std::max(1, static_cast<int>(wr.right - wr.left)), 1, hwnd, 0,
-                          static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE)), &c.params);
+  c.list = CreateWindow("listbox", "", WS_CHILD | listStyle, 0, 0, 1, 1, hwnd, 0,
+                        static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE)), &c.params);
   int base = FontLineHeight(0);
   c.fieldItemHeight = base;
   int itemHeight = base;
@@ -107,7 +108,9 @@ void OnCreate(HWND hwnd, ComboRecord& c, const CREATESTRUCT* cs) {
 
 // ---- Drop-down -------------------------------------------------------------------------
 
-void PlaceList(HWND hwnd, const ComboRecord& c) {
+// Makes the view at the place and size it opens with: below the field, or above it near
+// the bottom of the screen.
+HWND MakeView(HWND hwnd, const ComboRecord& c) {
   RECT wr;
   GetWindowRect(hwnd, &wr);
   int ih = std::max(1, static_cast<int>(ToList(c, LB_GETITEMHEIGHT, 0, 0)));
@@ -117,38 +120,44 @@ void PlaceList(HWND hwnd, const ComboRecord& c) {
   int h = rows * ih + 2;  // with the list's border
   int y = wr.bottom;
   int screenH = GetSystemMetrics(SM_CYSCREEN);
-  // Near the bottom of the screen the list opens upward.
   if (y + h > screenH && wr.top - h >= 0) y = wr.top - h;
-  SetWindowPos(c.list, HWND_TOP, wr.left, y, wr.right - wr.left, h,
-               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  DropDownParams params;
+  params.combo = hwnd;
+  params.store = c.list;
+  return CreateWindowEx(WS_EX_W16_POPUPMENU | WS_EX_TOPMOST, "listbox", "",
+                        WS_POPUP | WS_BORDER | c.listStyle, wr.left, y, wr.right - wr.left, h, hwnd,
+                        0, static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE)), &params);
 }
 
 void Open(HWND hwnd) {
   ComboRecord* c = Rec(hwnd);
   if (!c || c->dropped || !c->list || !IsWindowEnabled(hwnd)) return;
   NotifyParent(hwnd, CBN_DROPDOWN);  // the owner may still fill the list
-  if (!(c = Rec(hwnd)) || !IsWindow(c->list)) return;
+  if (!(c = Rec(hwnd)) || !IsWindow(c->list) || c->dropped) return;
   c->savedSel = CurSel(*c);
+  c->view = MakeView(hwnd, *c);
+  if (!c->view) return;
   c->dropped = true;
-  PlaceList(hwnd, *c);
-  if (c->savedSel >= 0) SendMessage(c->list, LB_SETCURSEL, static_cast<WPARAM>(c->savedSel), 0);
-  SendMessage(c->list, kDropDownTrack, 0, 0);
+  ShowWindow(c->view, SW_SHOWNA);
+  // Scrolls the chosen item into view.
+  if (c->savedSel >= 0) SendMessage(c->view, LB_SETCURSEL, static_cast<WPARAM>(c->savedSel), 0);
+  SendMessage(c->view, kDropDownTrack, 0, 0);
   Redraw(hwnd);
 }
 
-// Closes the list; `take` keeps the highlighted item, else the selection goes back.
+// Closes the list; `take` keeps the highlighted item, else the selection stays.
 void Close(HWND hwnd, bool take) {
   ComboRecord* c = Rec(hwnd);
   if (!c || !c->dropped) return;
   c->dropped = false;
-  if (c->list && GetCapture() == c->list) ReleaseCapture();
-  if (IsWindow(c->list)) ShowWindow(c->list, SW_HIDE);
-  int sel = CurSel(*c);
-  if (!take && sel != c->savedSel) {
-    SendMessage(c->list, LB_SETCURSEL, static_cast<WPARAM>(c->savedSel), 0);
-    sel = c->savedSel;
-  }
-  bool changed = sel != c->savedSel;
+  HWND view = c->view;
+  c->view = 0;
+  int highlighted = IsWindow(view) ? static_cast<int>(SendMessage(view, LB_GETCURSEL, 0, 0)) : -1;
+  if (view && GetCapture() == view) ReleaseCapture();
+  if (IsWindow(view)) DestroyWindow(view);
+  if (take && highlighted >= 0)
+    SendMessage(c->list, LB_SETCURSEL, static_cast<WPARAM>(highlighted), 0);
+  bool changed = CurSel(*c) != c->savedSel;
   Redraw(hwnd);
   NotifyParent(hwnd, take ? CBN_SELENDOK : CBN_SELENDCANCEL);
   if (IsWindow(hwnd)) NotifyParent(hwnd, CBN_CLOSEUP);
@@ -180,7 +189,7 @@ bool OnKeyDown(HWND hwnd, ComboRecord& c, WPARAM vk) {
     else if (vk == VK_ESCAPE)
       Close(hwnd, false);
     else
-      SendMessage(c.list, WM_KEYDOWN, vk, 0);
+      SendMessage(c.view, WM_KEYDOWN, vk, 0);
     return true;
   }
   int sel = CurSel(c);
@@ -213,7 +222,7 @@ bool OnKeyDown(HWND hwnd, ComboRecord& c, WPARAM vk) {
 void OnChar(HWND hwnd, ComboRecord& c, WPARAM ch) {
   if (ch < 0x20 || !HasStrings(hwnd)) return;
   if (c.dropped) {
-    SendMessage(c.list, WM_CHAR, ch, 0);
+    SendMessage(c.view, WM_CHAR, ch, 0);
     return;
   }
   char s[2] = {static_cast<char>(ch), '\0'};
@@ -343,8 +352,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OnCreate(hwnd, *c, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return 0;
     case WM_DESTROY:
-      if (IsWindow(c->list)) DestroyWindow(c->list);
-      c->list = 0;
+      // The store goes with the combo box as its child; the view is a popup of its own.
+      if (IsWindow(c->view)) DestroyWindow(c->view);
+      c->view = 0;
+      c->dropped = false;
       return 0;
     case WM_PAINT:
       Paint(hwnd, *c);

@@ -32,7 +32,11 @@ struct ListItem {
 enum class Drag { None, Items, Thumb, Arrow };
 
 struct ListRecord {
-  std::vector<ListItem> items;
+  std::vector<ListItem> own;
+  // A drop-down list shows the items of its combo box's store list.
+  std::vector<ListItem>* shared = nullptr;
+  std::vector<ListItem>& items() { return shared ? *shared : own; }
+  const std::vector<ListItem>& items() const { return shared ? *shared : own; }
   int sel = -1;   // the selected item, -1 for none
   int caret = 0;  // the item with the focus rectangle
   int top = 0;    // the first visible item
@@ -40,7 +44,8 @@ struct ListRecord {
   HFONT font = 0;
   bool focused = false;
   bool redraw = true;
-  HWND combo = 0;  // set for a combo box's drop-down list
+  HWND combo = 0;     // set for a combo box's store list and its drop-down view
+  bool view = false;  // the drop-down view: follows the mouse, items not its own
   Drag drag = Drag::None;
   ScrollPart pressed = ScrollPart::None;
   int grab = 0;
@@ -51,7 +56,7 @@ ListRecord* Rec(HWND hwnd) {
 }
 
 int Count(const ListRecord& r) {
-  return static_cast<int>(r.items.size());
+  return static_cast<int>(r.items().size());
 }
 bool OwnerDraw(HWND hwnd) {
   return (StyleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
@@ -78,7 +83,7 @@ UINT CtlId(HWND hwnd, const ListRecord& r) {
 }
 
 void Notify(HWND hwnd, const ListRecord& r, WORD code) {
-  if (!Notifies(hwnd, r)) return;
+  if (!Notifies(hwnd, r) || (r.combo && !r.view)) return;
   NotifyParent(hwnd, code, r.combo ? r.combo : 0);
 }
 
@@ -178,7 +183,7 @@ void SendDrawItem(HWND hwnd, const ListRecord& r, HDC dc, int i, UINT action, UI
   dis.hwndItem = ItemWindow(hwnd, r);
   dis.hDC = dc;
   dis.rcItem = rect;
-  dis.itemData = (i >= 0 && i < Count(r)) ? r.items[static_cast<std::size_t>(i)].data : 0;
+  dis.itemData = (i >= 0 && i < Count(r)) ? r.items()[static_cast<std::size_t>(i)].data : 0;
   if (HWND owner = OwnerOf(hwnd, r))
     SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
 }
@@ -201,7 +206,7 @@ void DrawItemNow(HWND hwnd, ListRecord& r, int i, UINT action) {
 }
 
 void DeleteItemNotice(HWND hwnd, const ListRecord& r, int i) {
-  if (!OwnerDraw(hwnd)) return;
+  if (!OwnerDraw(hwnd) || r.view) return;
   HWND owner = OwnerOf(hwnd, r);
   if (!owner) return;
   DELETEITEMSTRUCT d;
@@ -209,7 +214,7 @@ void DeleteItemNotice(HWND hwnd, const ListRecord& r, int i) {
   d.CtlID = CtlId(hwnd, r);
   d.itemID = static_cast<UINT>(i);
   d.hwndItem = ItemWindow(hwnd, r);
-  d.itemData = r.items[static_cast<std::size_t>(i)].data;
+  d.itemData = r.items()[static_cast<std::size_t>(i)].data;
   SendMessage(owner, WM_DELETEITEM, static_cast<WPARAM>(d.CtlID), reinterpret_cast<LPARAM>(&d));
 }
 
@@ -239,7 +244,7 @@ void Paint(HWND hwnd, ListRecord& r) {
       SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
       SetBkMode(dc, TRANSPARENT);
       RECT tr{rect.left + kTextIndent, rect.top, rect.right, rect.bottom};
-      const std::string& s = r.items[static_cast<std::size_t>(i)].text;
+      const std::string& s = r.items()[static_cast<std::size_t>(i)].text;
       UINT tabs = (StyleOf(hwnd) & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0;
       DrawText(dc, s.c_str(), static_cast<int>(s.size()), &tr,
                DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | tabs);
@@ -289,7 +294,7 @@ ListItem ItemFrom(HWND hwnd, LPARAM lParam) {
 }
 
 void InsertAt(HWND hwnd, ListRecord& r, int at, ListItem item) {
-  r.items.insert(r.items.begin() + at, std::move(item));
+  r.items().insert(r.items().begin() + at, std::move(item));
   if (r.sel >= at) ++r.sel;
   if (Count(r) > 1 && r.caret >= at) ++r.caret;
   Invalidate(hwnd, r);
@@ -305,7 +310,7 @@ LRESULT AddString(HWND hwnd, ListRecord& r, LPARAM lParam) {
     bool strings = HasStrings(hwnd);
     while (lo < hi) {
       int mid = (lo + hi) / 2;
-      const ListItem& m = r.items[static_cast<std::size_t>(mid)];
+      const ListItem& m = r.items()[static_cast<std::size_t>(mid)];
       int c = strings ? strcasecmp(item.text.c_str(), m.text.c_str())
                       : CompareOwnerItems(hwnd, r, item.data, -1, m.data, mid);
       if (c < 0)
@@ -333,7 +338,7 @@ LRESULT DeleteString(HWND hwnd, ListRecord& r, WPARAM wParam) {
   if (i < 0 || i >= Count(r)) return LB_ERR;
   DeleteItemNotice(hwnd, r, i);
   if (Rec(hwnd) != &r) return LB_ERR;  // the owner destroyed the list
-  r.items.erase(r.items.begin() + i);
+  r.items().erase(r.items().begin() + i);
   if (r.sel == i)
     r.sel = -1;
   else if (r.sel > i)
@@ -347,7 +352,7 @@ LRESULT DeleteString(HWND hwnd, ListRecord& r, WPARAM wParam) {
 
 void ResetContent(HWND hwnd, ListRecord& r) {
   for (int i = 0; i < Count(r); ++i) DeleteItemNotice(hwnd, r, i);
-  r.items.clear();
+  r.items().clear();
   r.sel = -1;
   r.caret = 0;
   r.top = 0;
@@ -367,7 +372,7 @@ int FindItem(HWND hwnd, const ListRecord& r, int start, LPARAM lParam, bool exac
   std::size_t len = strings ? std::strlen(s) : 0;
   for (int k = 1; k <= n; ++k) {
     int i = (start + k) % n;
-    const ListItem& it = r.items[static_cast<std::size_t>(i)];
+    const ListItem& it = r.items()[static_cast<std::size_t>(i)];
     bool hit = !strings ? it.data == static_cast<DWORD>(lParam)
                : exact  ? strcasecmp(it.text.c_str(), s) == 0
                         : strncasecmp(it.text.c_str(), s, len) == 0;
@@ -380,7 +385,7 @@ LRESULT GetText(HWND hwnd, const ListRecord& r, WPARAM wParam, LPARAM lParam) {
   int i = static_cast<std::int16_t>(wParam);
   auto* buffer = reinterpret_cast<LPSTR>(lParam);
   if (i < 0 || i >= Count(r) || !buffer) return LB_ERR;
-  const ListItem& it = r.items[static_cast<std::size_t>(i)];
+  const ListItem& it = r.items()[static_cast<std::size_t>(i)];
   if (!HasStrings(hwnd)) {
     std::memcpy(buffer, &it.data, sizeof it.data);
     return sizeof it.data;
@@ -525,7 +530,7 @@ void FollowMouse(HWND hwnd, ListRecord& r, POINT p) {
     return;
   }
   if (Count(r) == 0) return;
-  if (r.combo) {
+  if (r.view) {
     // A drop-down list highlights the item under the mouse.
     if (PtInRect(&l.items, p)) {
       int i = ItemAtY(r, l, p.y);
@@ -545,11 +550,12 @@ void FollowMouse(HWND hwnd, ListRecord& r, POINT p) {
 }
 
 void OnButtonDown(HWND hwnd, ListRecord& r, POINT p, bool dbl) {
-  if (r.combo) {
+  if (r.view) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     if (!PtInRect(&rc, p)) {
-      SendMessage(r.combo, kComboDropDownEnd, FALSE, 0);  // a click elsewhere cancels
+      // A click elsewhere cancels. The combo box destroys this list: r is gone after.
+      SendMessage(r.combo, kComboDropDownEnd, FALSE, 0);
       return;
     }
     if (PressScrollBar(hwnd, r, p)) return;
@@ -571,12 +577,13 @@ void OnButtonDown(HWND hwnd, ListRecord& r, POINT p, bool dbl) {
 }
 
 void OnButtonUp(HWND hwnd, ListRecord& r, POINT p) {
-  if (r.combo) {
+  if (r.view) {
     bool wasBar = r.drag == Drag::Thumb || r.drag == Drag::Arrow;
     EndDrag(hwnd, r, true);
     if (wasBar) return;
     Layout l = LayoutOf(hwnd, r);
-    // Released over an item: that item is chosen. Elsewhere the list stays open.
+    // Released over an item: that item is chosen (and this list destroyed). Elsewhere
+    // the list stays open.
     if (PtInRect(&l.items, p) && ItemAtY(r, l, p.y) < Count(r))
       SendMessage(r.combo, kComboDropDownEnd, TRUE, 0);
     return;
@@ -587,9 +594,21 @@ void OnButtonUp(HWND hwnd, ListRecord& r, POINT p) {
 // ---- Creation and focus ----------------------------------------------------------------
 
 void OnCreate(HWND hwnd, ListRecord& r, const CREATESTRUCT* cs) {
-  if (cs && (StyleOf(hwnd) & WS_POPUP) && cs->lpCreateParams) {
+  // The creation parameter is read only when a combo box creates the list.
+  if (cs && cs->lpCreateParams && RecordOf<void>(cs->hwndParent, ComboBoxProc)) {
     auto* p = static_cast<const DropDownParams*>(cs->lpCreateParams);
-    if (RecordOf<void>(p->combo, ComboBoxProc)) r.combo = p->combo;
+    if (p->combo == cs->hwndParent) {
+      r.combo = p->combo;
+      if (ListRecord* store = p->store ? Rec(p->store) : nullptr) {
+        r.view = true;
+        r.shared = &store->own;
+        r.sel = store->sel;
+        r.caret = store->caret;
+        r.itemHeight = store->itemHeight;
+        r.font = store->font;
+        return;  // placed and sized by the combo box
+      }
+    }
   }
   r.itemHeight = FontLineHeight(0);
   if (OwnerDraw(hwnd) && !r.combo) {
@@ -660,8 +679,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OnCreate(hwnd, *r, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return 0;
     case WM_DESTROY:
-      for (int i = 0; i < Count(*r); ++i) DeleteItemNotice(hwnd, *r, i);
-      r->items.clear();
+      if (!r->view) {
+        for (int i = 0; i < Count(*r); ++i) DeleteItemNotice(hwnd, *r, i);
+        r->own.clear();
+      }
       return 0;
     case WM_PAINT:
       Paint(hwnd, *r);
@@ -756,7 +777,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       int i = static_cast<std::int16_t>(wParam);
       if (i < 0 || i >= Count(*r)) return LB_ERR;
       return HasStrings(hwnd)
-                 ? static_cast<LRESULT>(r->items[static_cast<std::size_t>(i)].text.size())
+                 ? static_cast<LRESULT>(r->items()[static_cast<std::size_t>(i)].text.size())
                  : static_cast<LRESULT>(sizeof(DWORD));
     }
     case LB_FINDSTRING:
@@ -788,12 +809,12 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETITEMDATA: {
       int i = static_cast<std::int16_t>(wParam);
       if (i < 0 || i >= Count(*r)) return LB_ERR;
-      return static_cast<LRESULT>(r->items[static_cast<std::size_t>(i)].data);
+      return static_cast<LRESULT>(r->items()[static_cast<std::size_t>(i)].data);
     }
     case LB_SETITEMDATA: {
       int i = static_cast<std::int16_t>(wParam);
       if (i < 0 || i >= Count(*r)) return LB_ERR;
-      r->items[static_cast<std::size_t>(i)].data = static_cast<DWORD>(lParam);
+      r->items()[static_cast<std::size_t>(i)].data = static_cast<DWORD>(lParam);
       return LB_OKAY;
     }
     case LB_GETCARETINDEX:
