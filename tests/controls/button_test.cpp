@@ -173,3 +173,23 @@ TEST_F(ControlButton, PressedFaceShowsTheShadowAtTopLeft) {
 
 }  // namespace
 }  // namespace control_test
+
+namespace control_test {
+namespace {
+
+using namespace w16::testing;
+
+// A group box made before the buttons it frames lies above them; clicks pass through it.
+TEST_F(ControlButton, ClicksPassThroughAGroupBoxToTheButtonsInside) {
+  Make("button", "Function", BS_GROUPBOX, 100, 5, 5, 200, 100);
+  HWND radio =
+      Make("button", "z = sin( x + y )", BS_AUTORADIOBUTTON | WS_GROUP, 201, 15, 30, 150, 20);
+  RunUntilIdle();
+  Click(Center(radio));
+  RunUntilIdle();
+  EXPECT_EQ(SendMessage(radio, BM_GETCHECK, 0, 0), 1);
+  EXPECT_EQ(Log().Count(201, BN_CLICKED), 1);
+}
+
+}  // namespace
+}  // namespace control_test

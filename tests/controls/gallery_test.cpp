@@ -1,6 +1,7 @@
 // Every control in one window with the dialog font and the program's colour scheme (grey
 // surfaces, white fields), written as a PNG to look at, with a few named pixels checked.
 #include <string>
+#include <vector>
 
 #include "tests/controls/control_fixture.h"
 
@@ -38,7 +39,17 @@ LRESULT GalleryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-class ControlGallery : public ControlTest {};
+class ControlGallery : public ControlTest {
+ protected:
+  static std::vector<COLORREF> Pixels(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    std::vector<COLORREF> v;
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < rc.right; ++x) v.push_back(ClientPixel(hwnd, x, y));
+    return v;
+  }
+};
 
 TEST_F(ControlGallery, EveryControlInOneWindow) {
   WNDCLASS wc;
@@ -126,6 +137,16 @@ TEST_F(ControlGallery, EveryControlInOneWindow) {
   RECT cr;
   GetWindowRect(GetDlgItem(g, 1136), &cr);
   EXPECT_EQ(ScreenPixel(cr.left + 60, cr.bottom + 3), GetSysColor(COLOR_HIGHLIGHT));
+
+  // Focus on the check box draws its dotted rectangle; a pushed button shows its face in.
+  SendDlgItemMessage(g, 1136, CB_SHOWDROPDOWN, FALSE, 0);
+  RunUntilIdle();
+  std::vector<COLORREF> before = Pixels(check);
+  SetFocus(check);
+  SendDlgItemMessage(g, 2, BM_SETSTATE, TRUE, 0);
+  RunUntilIdle();
+  EXPECT_NE(Pixels(check), before);
+  EXPECT_TRUE(SaveWindowShot(g, std::string(CONTROL_TEST_OUTPUT_DIR) + "/controls_focus.png"));
   DestroyWindow(g);
   DeleteObject(font);
 }
