@@ -358,6 +358,17 @@ TEST_F(ControlListDir, ListsFilesDirectoriesAndDrives) {
     EXPECT_EQ(last, static_cast<LRESULT>(c.items.size()) - 1);
     DestroyWindow(l);
   }
+  // A combo box fills its list the same way.
+  HWND combo =
+      Make("combobox", "", CBS_DROPDOWNLIST | WS_BORDER | CBS_SORT, 1137, 10, 150, 150, 80);
+  std::string spec = m_dir + "/*.bmp";
+  // The index of the entry added last: the drive, sorted first.
+  EXPECT_EQ(SendMessage(combo, CB_DIR, DDL_DRIVES, reinterpret_cast<LPARAM>(spec.c_str())), 0);
+  EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
+  char first[32] = {};
+  SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+  EXPECT_STREQ(first, "[-c-]");  // sorted before the letters
+
   HWND l = MakeList(WS_BORDER);
   std::string missing = m_dir + "/none/*.bmp";
   EXPECT_EQ(SendMessage(l, LB_DIR, 0, reinterpret_cast<LPARAM>(missing.c_str())), LB_ERR);
