@@ -44,6 +44,7 @@ struct Surface {
   std::vector<std::uint32_t> own;
   bool converts = false;
   bool stale = true;  // the window's size changed: fetch its surface again
+  bool lost = false;  // the surface was made anew: the layer must repaint it all
   // Rectangles painted but not yet shown, and when this surface was last shown.
   std::vector<SDL_Rect> pending;
   Uint64 last_flush = 0;
@@ -94,6 +95,9 @@ SurfaceId find_by_window(Uint32 window_id) {
 // ---- Surfaces --------------------------------------------------------------------------
 
 void fetch_window_surface(Surface& s) {
+  // A surface made anew holds none of the pixels painted into the old one: once events
+  // are read again, the layer is asked to paint the whole window.
+  if (s.native) s.lost = true;
   s.stale = false;
   s.pending.clear();
   s.native = SDL_GetWindowSurface(s.window);
@@ -324,6 +328,7 @@ void flush(Surface& s, Uint64 now) {
     // Resized by the desktop: these pixels no longer fit the window; the layer repaints
     // into the new framebuffer.
     s.pending.clear();
+    s.lost = true;
     return;
   }
   if (s.converts) {
@@ -561,11 +566,22 @@ void handle(const SDL_Event& e) {
   }
 }
 
+// Asks the layer to repaint every surface whose pixels were lost.
+void report_lost() {
+  std::vector<SurfaceId> lost;
+  for (auto& [id, s] : state().surfaces) {
+    if (s->lost) lost.push_back(id);
+    s->lost = false;
+  }
+  for (SurfaceId id : lost) input::SurfaceLost(id);
+}
+
 bool pump(bool wait, int timeout_ms) {
   // The desktop may have placed a window elsewhere than asked; tell the layer first.
   std::vector<SurfaceId> ids;
   for (auto& [id, s] : state().surfaces) ids.push_back(id);
   for (SurfaceId id : ids) sync_geometry(id);
+  report_lost();
 
   flush_due();
   SDL_Event e;
@@ -593,6 +609,7 @@ bool pump(bool wait, int timeout_ms) {
   }
   while (SDL_PollEvent(&e)) handle(e);
   flush_due();
+  report_lost();
   return !state().quit;
 }
 

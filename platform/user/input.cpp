@@ -419,6 +419,10 @@ void SurfaceExposed(host::SurfaceId surface) {
   PresentSurfaceRect(surface, RECT{0, 0, fb.width, fb.height});
 }
 
+void SurfaceLost(host::SurfaceId surface) {
+  if (Window* w = WindowOfSurface(surface)) InvalidateWhole(w);
+}
+
 }  // namespace input
 
 std::int16_t GetKeyState(int vk) {

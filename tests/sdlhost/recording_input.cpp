@@ -86,4 +86,11 @@ void SurfaceExposed(host::SurfaceId surface) {
   Recorded().push_back(e);
 }
 
+void SurfaceLost(host::SurfaceId surface) {
+  InputEvent e;
+  e.kind = InputEvent::Lost;
+  e.surface = surface;
+  Recorded().push_back(e);
+}
+
 }  // namespace w16::input

@@ -10,7 +10,7 @@
 namespace sdltest {
 
 struct InputEvent {
-  enum Kind { Move, Button, Key, Text, Close, Focus, Moved, Exposed };
+  enum Kind { Move, Button, Key, Text, Close, Focus, Moved, Exposed, Lost };
   Kind kind = Move;
   int x = 0, y = 0, w = 0, h = 0;  // Move, Button, Moved
   int button = 0, clicks = 0;      // Button
@@ -18,7 +18,7 @@ struct InputEvent {
   bool down = false;               // Button, Key; Focus: focused
   bool repeat = false;
   std::string text;
-  w16::host::SurfaceId surface = 0;  // Close, Focus, Moved, Exposed
+  w16::host::SurfaceId surface = 0;  // Close, Focus, Moved, Exposed, Lost
 };
 
 std::vector<InputEvent>& Recorded();

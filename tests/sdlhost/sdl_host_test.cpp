@@ -133,6 +133,22 @@ TEST_F(SdlHost, PresentedRectanglesReachTheScreen) {
   EXPECT_EQ(PixelAt(shot, 100 + 5, 80 + 5), kBlue);
 }
 
+// A hidden surface resized before it is shown (as a drop-down list is) gets a new native
+// surface: the pixels painted into the old one are gone, so the layer must hear of it.
+TEST_F(SdlHost, SurfaceMadeAnewIsReportedLost) {
+  const SurfaceId id = m_host->create_surface(40, 40, 60, 30, "lost", 0, 0);
+  ASSERT_GT(id, 0);
+  m_surfaces.push_back(id);
+  Fill(id, RECT{0, 0, 60, 30}, kRed);
+  m_host->move_resize(id, 40, 40, 120, 90);
+  const gdi::Framebuffer fb = m_host->framebuffer(id);
+  EXPECT_EQ(fb.width, 120);
+  EXPECT_EQ(fb.height, 90);
+  Recorded().clear();
+  m_host->show(id, true, true);
+  EXPECT_TRUE(PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Lost, id); }));
+}
+
 TEST_F(SdlHost, PopupMenuSurfaceIsPlacedExactly) {
   const SurfaceId id = Shown(613, 421, 60, 40, "sdlhost-popup", host::kSurfacePopupMenu);
   Fill(id, {0, 0, 60, 40}, kGreen);
