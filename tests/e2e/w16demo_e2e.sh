@@ -7,93 +7,22 @@ set -euo pipefail
 
 demo=$1
 out=$2
-for tool in Xvfb openbox xdotool xwininfo import convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "e2e: $tool is not installed; skipping" >&2
-    exit 77
-  fi
-done
-mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid= openbox_pid= demo_pid=
+name=e2e
+failed_shot=w16demo-failed.png
+source "$(dirname "$0")/../support/x_session.sh"
+x_require Xvfb openbox xdotool xwininfo import convert compare
+x_session_start
 
-cleanup() {
-  local pid
-  for pid in "$demo_pid" "$openbox_pid" "$xvfb_pid"; do
-    if [[ -n "$pid" ]]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "e2e: FAILED: $*" >&2
-  if [[ -s "$work/demo.err" ]]; then
-    echo "--- w16demo stderr:" >&2
-    cat "$work/demo.err" >&2
-  fi
-  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "$out/w16demo-failed.png"
-  exit 1
-}
-
-# ---- A private display and window manager ----------------------------------------------
-# Xvfb picks a free display and writes its number once it accepts connections.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_number=
-read -r display_number <"$work/displayfd" || true
-[[ -n "$display_number" ]] || fail "Xvfb did not start"
-export DISPLAY=":$display_number"
-
-# openbox with its stock configuration, not the user's; its start-up command tells us
-# when it manages the screen.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
-mkfifo "$work/wm-ready"
-openbox --sm-disable --startup "sh -c 'echo ready >$work/wm-ready'" >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-wm_state=
-read -r wm_state <"$work/wm-ready" || true
-[[ "$wm_state" == ready ]] || fail "openbox did not start"
-
-# ---- Helpers ---------------------------------------------------------------------------
-shot() { import -window root "$work/shot.png"; }
-# "R,G,B" of a screen pixel in the last screenshot.
-pixel() {
-  convert "$work/shot.png" -format \
-    "%[fx:int(255*p{$1,$2}.r+0.5)],%[fx:int(255*p{$1,$2}.g+0.5)],%[fx:int(255*p{$1,$2}.b+0.5)]" \
-    info:
-}
 # Crops a screen rectangle (W H X Y) of the last screenshot into a file.
 crop() { convert "$work/shot.png" -crop "$1x$2+$3+$4" +repage "$5"; }
 # Pixels that differ between two crops.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-# Takes screenshots until the check (a shell function) passes; each grab takes longer
-# than a frame of the host, so the tries span a few seconds.
-until_shown() {
-  local i
-  for ((i = 0; i < 60; i++)); do
-    shot
-    if "$@"; then return 0; fi
-  done
-  return 1
-}
 
 # ---- Start the demo --------------------------------------------------------------------
-STEREX_HOST=sdl "$demo" >"$work/demo.out" 2>"$work/demo.err" &
+STEREX_HOST=sdl "$demo" >"$work/app.out" 2>"$work/app.err" &
 demo_pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^w16demo$' | head -n 1) ||
-  fail "the w16demo window did not appear"
-geometry=$(xwininfo -id "$wid")
-wx=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-wy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
-ww=$(sed -n 's/.*Width: *//p' <<<"$geometry")
-wh=$(sed -n 's/.*Height: *//p' <<<"$geometry")
+x_track "$demo_pid"
+read -r wx wy ww wh < <(client_of '^w16demo$') || fail "the w16demo window did not appear"
 echo "e2e: client area ${ww}x${wh} at $wx,$wy on $DISPLAY"
 [[ "$ww" == 400 && "$wh" == 300 ]] || fail "client area is ${ww}x${wh}, not 400x300"
 
@@ -110,7 +39,7 @@ dark_in() { convert "$1" -threshold 50% -negate -format '%[fx:int(mean*w*h+0.5)]
 
 # ---- A click draws a red cross where it was made ---------------------------------------
 cx=$((wx + 150)) cy=$((wy + 120))
-timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+timeout 10 xdotool search --name '^w16demo$' windowactivate --sync >/dev/null 2>&1 || true
 xdotool mousemove "$cx" "$cy" click 1
 cross_shown() {
   local p
@@ -135,11 +64,5 @@ cp "$work/shot.png" "$out/w16demo.png"
 
 # ---- Closing through the window manager ends the program with 0 -------------------------
 xdotool key alt+F4
-if ! timeout 20 tail --pid="$demo_pid" -f /dev/null; then
-  fail "w16demo did not end after the window manager's close"
-fi
-status=0
-wait "$demo_pid" || status=$?
-demo_pid=
-[[ "$status" == 0 ]] || fail "w16demo exited with $status"
+x_expect_exit0 "$demo_pid" 20 "w16demo did not end after the window manager's close"
 echo "e2e: passed; screenshot in $out/w16demo.png"
