@@ -35,6 +35,6 @@ void ReadSceneSettings(const char* file);
 void ReadAverageSetting(const char* file);
 
 // The number at the start of a settings text, as the standard library's atof reads it
-// (leading white space, sign, digits, point, exponent; 0 when there is none), stored at
-// single precision.
+// (leading white space, sign, decimal digits, point, exponent; hexadecimal numbers, "inf"
+// and "nan" are no numbers; 0 when there is none), stored at single precision.
 float SettingTextToFloat(const char* text);

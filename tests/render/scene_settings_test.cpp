@@ -87,8 +87,30 @@ TEST(RenderSettingText, ReadsLikeAtof) {
   struct Case {
     const char* text;
     float value;
-  } const cases[] = {{"", 0},       {"  12.5mm", 12.5f}, {"-3", -3},   {"+.5", 0.5f},
-                     {"1e2x", 100}, {"x1", 0},           {"90.00", 90}};
+  } const cases[] = {
+      {"", 0},
+      {"  12.5mm", 12.5f},
+      {"-3", -3},
+      {"+.5", 0.5f},
+      {"1e2x", 100},
+      {"x1", 0},
+      {"90.00", 90},
+      {"7.", 7},
+      {"1e", 1},
+      {"2E+1", 20},
+      {"3e-x", 3},
+      {".", 0},
+      {"-.e5", 0},
+      {"- 5", 0},
+      {"\t\v 4", 4},
+      // Only the decimal form is a number: the C library would read these as 16, 16,
+      // infinity and NaN.
+      {"0x10", 0},
+      {"0X1p4", 0},
+      {"inf", 0},
+      {"-Infinity", 0},
+      {"nan", 0},
+  };
   for (const Case& c : cases) EXPECT_EQ(SettingTextToFloat(c.text), c.value) << c.text;
 }
 
