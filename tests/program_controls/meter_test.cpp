@@ -24,9 +24,10 @@ class MeterTest : public ControlsTest {
   }
 
   // Where the figures of `text` lie: centred on the control, as plain text output places
-  // them with the same font.
-  static Mask Figures(const std::string& text) {
+  // them with the same font (the device context's default when `font` is 0).
+  static Mask Figures(const std::string& text, HFONT font = 0) {
     return DrawnMask(kMeterW, kMeterH, [&](HDC dc) {
+      if (font) SelectObject(dc, font);
       SetTextAlign(dc, TA_CENTER | TA_TOP);
       const int h = HIWORD(GetTextExtent(dc, "X", 1));
       TextOut(dc, kMeterW / 2, (kMeterH - h) / 2, text.c_str(), static_cast<int>(text.size()));
@@ -136,6 +137,28 @@ TEST_F(MeterTest, FontStoredWithRepaintOnlyWhenAsked) {
   EXPECT_TRUE(GetUpdateRect(meter, &update, FALSE));
   EXPECT_EQ(update.right, kMeterW);
   EXPECT_EQ(update.bottom, kMeterH);
+  // The figures are drawn and placed in that font, not in the default one.
+  Parent().programColours = true;
+  wt::RunUntilIdle();
+  const Mask inFont = Figures("50%", font);
+  ASSERT_NE(inFont.ink, Figures("50%").ink) << "the two fonts must differ for this test";
+  ExpectMeter(meter, inFont, 60, kBlue, kWhite);
+}
+
+TEST_F(MeterTest, FiguresTallerThanTheControlAreNotShown) {
+  // The offset (H - h) / 2 is unsigned: with a 13-pixel font in 8 pixels it lands far
+  // below the client area, so only the bar and the empty part show.
+  Parent().programColours = true;
+  HWND meter = Child("Meter", 113, WS_VISIBLE, 20, 30, kMeterW, 8);
+  wt::RunUntilIdle();
+  HDC dc = GetDC(meter);
+  ASSERT_GT(HIWORD(GetTextExtent(dc, "X", 1)), 8);
+  ReleaseDC(meter, dc);
+  int wrong = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < kMeterW; ++x)
+      wrong += wt::ClientPixel(meter, x, y) != (x < 60 ? kBlue : kWhite);
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(MeterTest, DisabledLooksTheSame) {

@@ -17,8 +17,9 @@ constexpr int kH = 30;
 
 class TrStaticTest : public ControlsTest {
  protected:
-  static Mask TextMask(const char* text, UINT format) {
+  static Mask TextMask(const char* text, UINT format, HFONT font = 0) {
     return DrawnMask(kW, kH, [&](HDC dc) {
+      if (font) SelectObject(dc, font);
       RECT r{0, 0, kW, kH};
       DrawText(dc, text, lstrlen(text), &r, format | DT_WORDBREAK);
     });
@@ -163,6 +164,12 @@ TEST_F(TrStaticTest, FontIsStoredWithoutRepaint) {
   RECT update;
   EXPECT_FALSE(GetUpdateRect(label, &update, FALSE));
   EXPECT_EQ(SendMessage(label, WM_GETFONT, 0, 0), font);
+  // The next paint draws in that font.
+  InvalidateRect(label, nullptr, TRUE);
+  wt::RunUntilIdle();
+  const Mask inFont = TextMask("Rows:", DT_LEFT, font);
+  ASSERT_NE(inFont.ink, TextMask("Rows:", DT_LEFT).ink) << "the two fonts must differ";
+  EXPECT_EQ(WrongPixels(label, inFont, false), 0);
   EXPECT_EQ(SendMessage(label, WM_SETFONT, 0, TRUE), font);
 }
 
