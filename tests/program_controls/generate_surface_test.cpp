@@ -26,6 +26,7 @@ constexpr UINT kProbeMessage = WM_USER + 77;
 struct MeterLog {
   HWND meter = 0;
   HWND dialog = 0;
+  HWND owner = 0;  // the progress dialog's
   int creates = 0;
   int destroys = 0;
   std::vector<WORD> ranges;
@@ -54,6 +55,7 @@ LRESULT RecordingMeterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     ++log.creates;
     log.meter = hwnd;
     log.dialog = GetParent(hwnd);
+    log.owner = GetParent(log.dialog);
   }
   if (message == WM_DESTROY) ++log.destroys;
   if (message == MTR_SETRANGE) log.ranges.push_back(wParam);
@@ -103,6 +105,7 @@ class GenerateSurfaceTest : public ControlsTest {
     PostMessage(parent, kProbeMessage, 0, 0);
     GenerateSurface(parent, id);
     EXPECT_EQ(Log().creates, 1) << "one progress dialog";
+    EXPECT_EQ(Log().owner, parent) << "owned by the window given";
     EXPECT_EQ(Log().destroys, 1);
     EXPECT_FALSE(IsWindow(Log().dialog)) << "destroyed before returning";
     EXPECT_EQ(ProcInstanceCount(), instancesBefore) << "procedure instance released";

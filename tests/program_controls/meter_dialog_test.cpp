@@ -60,6 +60,16 @@ TEST_F(MeterDialogTest, ShownAtCreationWithItsMeterInBlueAndWhite) {
   GetClientRect(dialog, &dialogClient);
   EXPECT_EQ(dialogClient.right, dialogUnits.right);
   EXPECT_EQ(dialogClient.bottom, dialogUnits.bottom);
+  // At (92, 86) units from the owner's client origin; the styles as the template has them.
+  RECT place{92, 86, 0, 0}, window;
+  MapDialogRect(dialog, &place);
+  POINT owner{0, 0};
+  ClientToScreen(parent, &owner);
+  GetWindowRect(dialog, &window);
+  EXPECT_EQ(window.left, owner.x + place.left);
+  EXPECT_EQ(window.top, owner.y + place.top);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)), 0x90C000C0u);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(meter, GWL_STYLE)), 0x50800000u);
 
   // The dialog's surface, the border, the half-filled bar with its figures.
   EXPECT_EQ(wt::ClientPixel(dialog, 1, 1), kLightGrey);
