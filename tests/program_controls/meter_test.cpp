@@ -88,6 +88,9 @@ TEST_F(MeterTest, BarAndFiguresFollowRangeAndPosition) {
 }
 
 TEST_F(MeterTest, ParentThatLeavesTheColoursGetsWindowTextOverWindow) {
+  // Unlike a device context's own defaults, so the control is seen to set them.
+  const SysColorOverride text(COLOR_WINDOWTEXT, RGB(10, 20, 30));
+  const SysColorOverride window(COLOR_WINDOW, RGB(250, 240, 230));
   HWND meter = MakeMeter();
   ASSERT_FALSE(Parent().ctlColorTypes.empty());
   EXPECT_EQ(Parent().ctlColorTypes.back(), CTLCOLOR_METER);
