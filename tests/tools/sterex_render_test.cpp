@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +247,7 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
   for (int i = 0; i < 4; ++i) cut[2 + i] = static_cast<char>(cut.size() >> (8 * i));
   WriteAll(dir_ / "cut.bmp", cut);
   WriteAll(dir_ / "old.bmp", "the previous picture");
+  fs::create_directory(dir_ / "folder.ini");
 
   struct Case {
     std::vector<std::string> args;
@@ -283,6 +285,9 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
       {{"--function", "201", "--settings", "missing.ini", "-o", "x.bmp"},
        1,
        "missing.ini: cannot read the settings file"},
+      {{"--function", "201", "--settings", "folder.ini", "-o", "x.bmp"},
+       1,
+       "folder.ini: cannot read the settings file (it is a directory)"},
       {{"--function", "201", "-o", "x.bmp", "--bias", "200", "--average", "off"},
        1,
        "sterex-render: Input surface overlaps the picture plane!\n"},
@@ -303,6 +308,33 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
     EXPECT_EQ(run.err.rfind("sterex-render: ", 0), 0u) << line;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << line << "\n" << run.err;
     EXPECT_EQ(Files(), before) << line;  // nothing written, no temporary file left
+  }
+  EXPECT_EQ(ReadAll(dir_ / "old.bmp"), "the previous picture");
+}
+
+// A file-size limit (ulimit -f) makes the writes fail part-way, as a full disk does: the
+// failure is reported and no temporary or partial file is left.
+TEST_F(SterexRenderTool, WriteCutShortByAFileSizeLimitLeavesNoFile) {
+  WriteAll(dir_ / "old.bmp", "the previous picture");
+  const std::vector<std::string> before = Files();
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct Case {
+    const char* output;
+    const char* message;
+  } const cases[] = {{"x.bmp", "x.bmp: cannot write the BMP file"},
+                     {"x.png", "x.png: cannot write the PNG file"},
+                     {"old.bmp", "old.bmp: cannot write the BMP file"}};
+  for (const Case& c : cases) {
+    // The limit is inherited by the tool; the test itself writes nothing this large.
+    rlimit limit = saved;
+    limit.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const ToolRun run = Tool({"--function", "201", "-o", c.output});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(run.status, 1) << c.output << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Files(), before) << c.output;
   }
   EXPECT_EQ(ReadAll(dir_ / "old.bmp"), "the previous picture");
 }

@@ -1,5 +1,6 @@
 // sterex-render: renders a stereogram without a window, with the same row computation as
 // the program's "&Go!", on all cores.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,7 +59,15 @@ bool ReadSettings(const ToolOptions& options, std::string& error) {
           options.settingsPath + ": cannot read the settings file (" + std::strerror(errno) + ")";
       return false;
     }
+    // A directory opens, but the settings functions would find no keys in it and every
+    // value would silently take its default.
+    struct stat info {};
+    const bool directory = fstat(fileno(probe), &info) == 0 && S_ISDIR(info.st_mode);
     std::fclose(probe);
+    if (directory) {
+      error = options.settingsPath + ": cannot read the settings file (it is a directory)";
+      return false;
+    }
   }
   ReadSceneSettings(file.c_str());
   ReadAverageSetting(file.c_str());  // the pattern is always loaded here, or the tool stops

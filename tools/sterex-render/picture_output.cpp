@@ -47,11 +47,14 @@ class TemporaryGuard {
     std::snprintf(g_temporary, sizeof g_temporary, "%s", path);
     g_haveTemporary = 1;
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, RemoveTemporaryAndExit);
+    // Past a file-size limit (ulimit -f) a write then fails like one on a full disk, and
+    // is reported, instead of the signal ending the tool with the temporary file left.
+    std::signal(SIGXFSZ, SIG_IGN);
   }
   ~TemporaryGuard() {
     if (!kept_) unlink(g_temporary);
     g_haveTemporary = 0;
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) std::signal(s, SIG_DFL);
   }
   void Keep() { kept_ = true; }
 
