@@ -51,6 +51,10 @@ struct StyleCase {
 };
 
 TEST_F(TrStaticTest, TextIsDrawnInReliefForEveryStyle) {
+  // The text colours are fixed: the user's colours for text and highlights do not apply.
+  const SysColorOverride windowText(COLOR_WINDOWTEXT, RGB(10, 20, 30));
+  const SysColorOverride buttonText(COLOR_BTNTEXT, RGB(40, 50, 60));
+  const SysColorOverride highlight(COLOR_BTNHIGHLIGHT, RGB(230, 240, 250));
   const StyleCase cases[] = {
       {0x50020000, "Rows:", DT_LEFT, false},
       {0x50020001, "centred line", DT_CENTER, false},
