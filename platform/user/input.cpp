@@ -394,7 +394,16 @@ void Text(const char* utf8, unsigned modifiers) {
 }
 
 void CloseRequest(host::SurfaceId surface) {
-  if (Window* w = WindowOfSurface(surface)) PostMessage(w->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Window* w = WindowOfSurface(surface);
+  if (!w) return;
+  // The close button of a window that a modal popup disabled is input like any other:
+  // it brings up the popup instead of closing the window under it.
+  if (w->style & WS_DISABLED) {
+    BringUpModalPopup(w->hwnd);
+    MessageBeep(0);
+    return;
+  }
+  PostMessage(w->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void FocusChanged(host::SurfaceId surface, bool focused) {

@@ -290,6 +290,16 @@ TEST_F(UserInput, OwnerOfAModalPopupStaysInert) {
   input::FocusChanged(1, true);
   wt::RunUntilIdle();
   EXPECT_EQ(GetActiveWindow(), dialog);
+  // The desktop's close button on the owner closes nothing while the popup is up.
+  SetActiveWindow(other);
+  beeps = host::headless::BeepCount();
+  input::CloseRequest(1);
+  wt::RunUntilIdle();
+  EXPECT_TRUE(IsWindow(top));
+  EXPECT_TRUE(IsWindow(dialog));
+  EXPECT_EQ(Count(top, WM_SYSCOMMAND), 0);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_EQ(host::headless::BeepCount(), beeps + 1);
   // Once enabled again the owner takes input.
   EnableWindow(top, TRUE);
   DestroyWindow(dialog);
