@@ -34,7 +34,20 @@ struct MeterLog {
   std::vector<int> barWidths;   // blue pixels on the bar's top row once the position is set
   std::vector<int> presents;    // the dialog's presents so far, at the same moments
   int meterWidth = 0;           // the Meter's client width
+  // At each position p: whether row p was still as it started (0xEE) and row p - 1 was
+  // written, i.e. the position came at the start of its row.
+  std::vector<bool> atRowStart;
 };
+
+constexpr BYTE kUntouched = 0xEE;  // no value of function 205 (0 to 127)
+
+bool RowIs(int y, bool untouched) {
+  for (int x = -320; x < 320; ++x)
+    if ((DibGetPixel(AppState.Surface, static_cast<std::int16_t>(x),
+                     static_cast<std::int16_t>(y)) == kUntouched) != untouched)
+      return false;
+  return true;
+}
 
 MeterLog& Log() {
   static MeterLog log;
@@ -61,6 +74,9 @@ LRESULT RecordingMeterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (message == MTR_SETRANGE) log.ranges.push_back(wParam);
   const LRESULT result = MeterWndProc(hwnd, message, wParam, lParam);
   if (message == MTR_SETPOS) {
+    const int row = static_cast<int>(wParam) - 240;
+    log.atRowStart.push_back(AppState.Surface && wParam < 480 && RowIs(row, true) &&
+                             (wParam == 0 || RowIs(row - 1, false)));
     log.positions.push_back(wParam);
     log.barWidths.push_back(BarWidth(hwnd));
     RECT c;
@@ -162,13 +178,15 @@ TEST_F(GenerateSurfaceTest, WorkedValuesLandAtTheirCentredCoordinates) {
 }
 
 TEST_F(GenerateSurfaceTest, MeterAdvancesOncePerRowOnTheScreen) {
-  Generate(203);
+  std::memset(DibBits(AppState.Surface), kUntouched, DibRowBytes(AppState.Surface) * 480);
+  Generate(205);
   const MeterLog& log = Log();
   ASSERT_EQ(log.positions.size(), 481u);
   ASSERT_GT(log.meterWidth, 40);
   int previousPresents = log.presents[0];
   for (std::size_t i = 0; i < 480; ++i) {
     ASSERT_EQ(log.positions[i + 1], i);
+    ASSERT_TRUE(log.atRowStart[i + 1]) << "position " << i << " set before its row, after the last";
     // The bar already shows row i's position: i of 480 rows of the width, truncated.
     ASSERT_EQ(log.barWidths[i + 1], static_cast<int>(i) * log.meterWidth / 480) << i;
     ASSERT_GT(log.presents[i + 1], previousPresents) << "position " << i << " reached the screen";
