@@ -553,7 +553,11 @@ void handle(const SDL_Event& e) {
       break;
     }
     case SDL_TEXTINPUT:
-      if (!alt_duplicate(e.text.text)) input::Text(e.text.text, state().key_modifiers);
+      // Text that survives with Alt held was composed with AltGr: a character, not an
+      // Alt combination, so it goes on without Alt and becomes WM_CHAR.
+      if (!alt_duplicate(e.text.text)) {
+        input::Text(e.text.text, state().key_modifiers & ~input::kAlt);
+      }
       break;
     case SDL_WINDOWEVENT:
       window_event(e.window);

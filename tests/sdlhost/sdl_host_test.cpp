@@ -293,6 +293,35 @@ TEST_F(SdlHost, KeysBecomeVirtualKeysModifiersAndText) {
   }
 }
 
+// AltGr (reported as right Alt) composes characters such as "@" on European layouts: that
+// is typed text, not an Alt combination, so it reaches the layer without Alt (WM_CHAR,
+// never WM_SYSCHAR, which would go to the menu bar).
+TEST_F(SdlHost, AltGrCharactersAreTypedTextWithoutAlt) {
+  if (!sdltest::HaveProgram("setxkbmap")) GTEST_SKIP() << "setxkbmap is needed";
+  const SurfaceId id = Shown(50, 50, 100, 100, "sdlhost-altgr", host::kSurfaceDecorated);
+  ASSERT_EQ(Xdotool({"search", "--name", "^sdlhost-altgr$", "windowfocus", "--sync"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Focus, id); }));
+  ASSERT_EQ(sdltest::RunWithDisplay(sdltest::Server(), {"setxkbmap", "de"}), 0);
+  struct Restore {
+    ~Restore() { sdltest::RunWithDisplay(sdltest::Server(), {"setxkbmap", "us"}); }
+  } restore;
+  auto typed = [](const char* text) {
+    return [text] {
+      for (const InputEvent& e : Recorded())
+        if (e.kind == InputEvent::Text && e.text == text) return true;
+      return false;
+    };
+  };
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"key", "ISO_Level3_Shift+q"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, typed("@")));
+  for (const InputEvent& e : Recorded()) {
+    if (e.kind == InputEvent::Text) {
+      EXPECT_EQ(e.modifiers & input::kAlt, 0u) << e.text;
+    }
+  }
+}
+
 TEST_F(SdlHost, ClipboardAndScreenSize) {
   char buffer[16] = "unchanged";
   EXPECT_FALSE(m_host->get_clipboard_text(buffer, sizeof buffer));
