@@ -264,5 +264,15 @@ TEST_F(ProgramLayouts, FileLabelsPassTheirMnemonicsToTheListsAndBoxes) {
   EXPECT_EQ(FocusId(), 1121);
 }
 
+TEST_F(ProgramLayouts, TheSettingsSystemMenuCloseAndEscapeActAsCancel) {
+  Rec().endOnCancel = false;
+  Open("Options");
+  PressKey(VK_SPACE, input::kAlt);  // the dialog's system menu
+  TypeText("c");                    // its Close item
+  Pump(dialog_);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Rec().commands, (std::vector<int>{IDCANCEL, IDCANCEL}));
+}
+
 }  // namespace
 }  // namespace dialog_test
