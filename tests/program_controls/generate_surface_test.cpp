@@ -195,13 +195,19 @@ TEST_F(GenerateSurfaceTest, MeterAdvancesOncePerRowOnTheScreen) {
 }
 
 TEST_F(GenerateSurfaceTest, UnknownFunctionComputesNothing) {
-  Generate(200);
-  EXPECT_EQ(Log().positions, std::vector<WORD>({50})) << "only WM_CREATE's default";
-  const BYTE* bits = DibBits(AppState.Surface);
-  const DWORD bytes = DibRowBytes(AppState.Surface) * 480;
-  DWORD nonzero = 0;
-  for (DWORD i = 0; i < bytes; ++i) nonzero += bits[i] != 0 ? 1 : 0;
-  EXPECT_EQ(nonzero, 0u);
+  // The Generate dialog's Cancel (200), the ids just past the last, and nonsense.
+  for (std::int16_t id : {200, 206, 0, -201}) {
+    SCOPED_TRACE(id);
+    Log() = MeterLog{};
+    Generate(id);
+    EXPECT_EQ(Log().positions, std::vector<WORD>({50})) << "only WM_CREATE's default";
+    const BYTE* bits = DibBits(AppState.Surface);
+    const DWORD bytes = DibRowBytes(AppState.Surface) * 480;
+    DWORD nonzero = 0;
+    for (DWORD i = 0; i < bytes; ++i) nonzero += bits[i] != 0 ? 1 : 0;
+    EXPECT_EQ(nonzero, 0u);
+    wt::RunUntilIdle();
+  }
 }
 
 }  // namespace
