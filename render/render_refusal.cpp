@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "app/scene_settings.h"
+#include "render/render_state.h"
 
 namespace {
 
-std::string Format(const char* format, double value) {
+std::string Format(const char* format, double value, double other = 0) {
   char text[160];
-  std::snprintf(text, sizeof text, format, value);
+  std::snprintf(text, sizeof text, format, value, other);
   return text;
 }
 
@@ -60,9 +61,17 @@ std::string RenderRefusalMessage(RenderRefusal refusal) {
     case RenderRefusal::PictureMismatch:
       return "the picture is missing or is not an 8-bit image of Cols by Rows pixels";
     case RenderRefusal::CellSizeZero:
+      // A width of exactly 0 is a negative EyeDistance that cancels the picture's width;
+      // anything else is a scene whose sizes leave the range of the numbers.
+      if (RenderState.CellWidth == 0 && std::isfinite(RenderState.CellHeight) &&
+          RenderState.CellHeight != 0)
+        return Format(
+            "EyeDistance %g mm leaves the surface no width in the scene at this picture size",
+            s.EyeDistance);
       return Format(
-          "EyeDistance %g mm leaves the surface no width in the scene at this picture size",
-          s.EyeDistance);
+          "PixelSize %g mm and PictureDistance %g mm put the surface out of the range "
+          "the scene can be computed in",
+          s.PixelSize, s.PictureDistance);
   }
   return "unknown refusal";
 }

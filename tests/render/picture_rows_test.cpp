@@ -299,6 +299,24 @@ TEST(RenderPicture, UnusableSettingsAndImagesAreRefusedBeforeTheFirstRow) {
     EXPECT_FALSE(RenderRefusalMessage(c.expected).empty());
     EXPECT_TRUE(AllZero(picture.get())) << c.what;
   }
+  // The cell-size refusal names the value that caused it.
+  struct Named {
+    void (*change)(SceneSettingsRecord&);
+    const char* named;
+  } const named[] = {
+      {[](SceneSettingsRecord& s) { s.EyeDistance = -800; }, "EyeDistance -800 mm"},
+      {[](SceneSettingsRecord& s) { s.PictureDistance = 3e38f; }, "PictureDistance 3e+38 mm"},
+  };
+  for (const Named& n : named) {
+    UseDefaultSettings();
+    Dib picture = FreshPicture(pattern.get());
+    n.change(SceneSettings);
+    ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()),
+              RenderRefusal::CellSizeZero);
+    EXPECT_NE(RenderRefusalMessage(RenderRefusal::CellSizeZero).find(n.named), std::string::npos)
+        << RenderRefusalMessage(RenderRefusal::CellSizeZero);
+  }
+
   // Bias plays no part with Average set, so it may be anything.
   UseDefaultSettings(1);
   SceneSettings.Bias = std::nanf("");
