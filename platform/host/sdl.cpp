@@ -48,6 +48,7 @@ struct Surface {
   // Rectangles painted but not yet shown, and when this surface was last shown.
   std::vector<SDL_Rect> pending;
   Uint64 last_flush = 0;
+  int flushes = 0;
   // The client area as the layer knows it (screen coordinates); input is translated
   // with it so that event coordinates and the layer's window positions agree.
   int x = 0, y = 0, w = 0, h = 0;
@@ -345,6 +346,7 @@ void flush(Surface& s, Uint64 now) {
   SDL_UpdateWindowSurfaceRects(s.window, s.pending.data(), static_cast<int>(s.pending.size()));
   s.pending.clear();
   s.last_flush = now;
+  ++s.flushes;
 }
 
 bool due(const Surface& s, Uint64 now) {
@@ -817,6 +819,11 @@ bool SdlSurfaceConverts(SurfaceId id) {
 
 double SdlFrameIntervalMs() {
   return state().frame_ms;
+}
+
+int SdlPresentationCount(SurfaceId id) {
+  const Surface* s = find(id);
+  return s ? s->flushes : 0;
 }
 
 bool SdlAudioIdle() {

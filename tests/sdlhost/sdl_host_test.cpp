@@ -133,6 +133,38 @@ TEST_F(SdlHost, PresentedRectanglesReachTheScreen) {
   EXPECT_EQ(PixelAt(shot, 100 + 5, 80 + 5), kBlue);
 }
 
+// Heavy repainting reaches the screen at most once per display frame: however many
+// presents come in a stretch of time, the pixels are shown no more often than the frame
+// interval allows, and the last picture is shown once the host is pumped.
+TEST_F(SdlHost, PresentationsAreLimitedToTheRefreshRate) {
+  const SurfaceId id = Shown(100, 80, 200, 150, "sdlhost-rate", host::kSurfaceDecorated);
+  const RECT all{0, 0, 200, 150};
+  const double frame_ms = host::detail::SdlFrameIntervalMs();
+  ASSERT_GT(frame_ms, 0.0);
+  PumpUntilShown(id);
+  const int before = host::detail::SdlPresentationCount(id);
+  // Repaint without pause for six frames.
+  const auto start = std::chrono::steady_clock::now();
+  double elapsed_ms = 0;
+  for (int i = 0; elapsed_ms < 6 * frame_ms; ++i) {
+    Fill(id, {0, 0, 200, 150}, i % 2 ? kRed : kGreen);
+    m_host->present(id, &all, 1);
+    elapsed_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  Fill(id, {0, 0, 200, 150}, kGreen);
+  m_host->present(id, &all, 1);
+  elapsed_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const int shown = host::detail::SdlPresentationCount(id) - before;
+  EXPECT_GE(shown, 1) << "repainting for longer than a frame shows pixels without a pump";
+  EXPECT_LE(shown, static_cast<int>(elapsed_ms / frame_ms) + 1)
+      << elapsed_ms << " ms, a frame every " << frame_ms << " ms";
+  PumpUntilShown(id);
+  const auto shot = sdltest::Screenshot(sdltest::Server());
+  EXPECT_EQ(PixelAt(shot, 100 + 5, 80 + 5), kGreen);
+}
+
 // A hidden surface resized before it is shown (as a drop-down list is) gets a new native
 // surface: the pixels painted into the old one are gone, so the layer must hear of it.
 TEST_F(SdlHost, SurfaceMadeAnewIsReportedLost) {
