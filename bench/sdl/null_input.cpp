@@ -10,6 +10,7 @@ void Text(const char*, unsigned) {}
 void CloseRequest(host::SurfaceId) {}
 void FocusChanged(host::SurfaceId, bool) {}
 void SurfaceMoved(host::SurfaceId, int, int, int, int) {}
+void SurfaceMinimized(host::SurfaceId, bool) {}
 void SurfaceExposed(host::SurfaceId) {}
 void SurfaceLost(host::SurfaceId) {}
 

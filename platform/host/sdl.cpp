@@ -513,6 +513,14 @@ void window_event(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       sync_geometry(id);
       break;
+    // Minimised or restored by the desktop (its button, the task bar): the layer's
+    // window state follows, so IsIconic and the system menu stay true to the screen.
+    case SDL_WINDOWEVENT_MINIMIZED:
+      input::SurfaceMinimized(id, true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      input::SurfaceMinimized(id, false);
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
       if (Surface* s = find(id); s && !outdated(*s))
         add_pending(*s, 0, 0, s->fb.width, s->fb.height);

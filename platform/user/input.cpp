@@ -258,6 +258,10 @@ void CookMoved(QueueEntry& e) {
   SetWindowRectInternal(w, RECT{e.x, e.y, e.x + e.w, e.y + e.h}, true, false);
 }
 
+void CookMinimized(QueueEntry& e) {
+  if (Window* w = WindowOfSurface(e.surface)) SetMinimizedByDesktop(w, e.down);
+}
+
 }  // namespace
 
 Window* WindowOfSurface(host::SurfaceId surface) {
@@ -294,6 +298,9 @@ bool CookEntry(QueueEntry& e, MSG* out) {
       return false;
     case QueueEntry::Kind::Moved:
       CookMoved(e);
+      return false;
+    case QueueEntry::Kind::Minimized:
+      CookMinimized(e);
       return false;
     case QueueEntry::Kind::Message:
       *out = e.msg;
@@ -419,6 +426,12 @@ void SurfaceMoved(host::SurfaceId surface, int x, int y, int w, int h) {
   e.y = y;
   e.w = w;
   e.h = h;
+}
+
+void SurfaceMinimized(host::SurfaceId surface, bool minimized) {
+  QueueEntry& e = Push(QueueEntry::Kind::Minimized);
+  e.surface = surface;
+  e.down = minimized;
 }
 
 void SurfaceExposed(host::SurfaceId surface) {

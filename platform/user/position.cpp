@@ -144,6 +144,22 @@ void Maximize(Window* w) {
   SetWindowRectInternal(w, full, true, true);
 }
 
+}  // namespace
+
+void SetMinimizedByDesktop(Window* w, bool minimized) {
+  if (minimized == ((w->style & WS_MINIMIZE) != 0)) return;
+  if (minimized) {
+    Minimize(w);
+    return;
+  }
+  w->style &= ~WS_MINIMIZE;
+  if (w->created)
+    SendMessage(w->hwnd, WM_SIZE, SizeKind(w),
+                MAKELPARAM(static_cast<WORD>(ClientWidth(w)), static_cast<WORD>(ClientHeight(w))));
+}
+
+namespace {
+
 void Restore(Window* w) {
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) return;
   bool wasMin = (w->style & WS_MINIMIZE) != 0;

@@ -58,7 +58,7 @@ struct Window {
 // One entry of the queue: a posted message, or input that becomes a message when it is
 // reached (hit testing then uses the windows as they are at that moment).
 struct QueueEntry {
-  enum class Kind { Message, MouseMove, MouseButton, Key, Text, Focus, Moved };
+  enum class Kind { Message, MouseMove, MouseButton, Key, Text, Focus, Moved, Minimized };
   Kind kind = Kind::Message;
   std::uint64_t serial = 0;
   bool busy = false;  // being turned into a message by an outer scan
@@ -208,6 +208,9 @@ void ForgetWindow(HWND hwnd);  // resets focus, capture and activation before de
 // ---- Positions (position.cpp) ----------------------------------------------------------
 void SetWindowRectInternal(Window* w, RECT rect, bool sendMessages, bool toHost);
 void ShowInternal(HWND hwnd, bool show, bool activate);
+// The desktop minimised a top-level window or restored it: its state follows, with
+// WM_SIZE, and its size stays what the desktop gives.
+void SetMinimizedByDesktop(Window* w, bool minimized);
 
 // ---- Hooks for the menu code, which the menu bar and popup menus fill in ---------------
 struct MenuHooks {

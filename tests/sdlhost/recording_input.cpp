@@ -79,6 +79,14 @@ void SurfaceMoved(host::SurfaceId surface, int x, int y, int w, int h) {
   Recorded().push_back(e);
 }
 
+void SurfaceMinimized(host::SurfaceId surface, bool minimized) {
+  InputEvent e;
+  e.kind = InputEvent::Minimized;
+  e.surface = surface;
+  e.down = minimized;
+  Recorded().push_back(e);
+}
+
 void SurfaceExposed(host::SurfaceId surface) {
   InputEvent e;
   e.kind = InputEvent::Exposed;

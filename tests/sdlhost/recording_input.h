@@ -10,15 +10,15 @@
 namespace sdltest {
 
 struct InputEvent {
-  enum Kind { Move, Button, Key, Text, Close, Focus, Moved, Exposed, Lost };
+  enum Kind { Move, Button, Key, Text, Close, Focus, Moved, Minimized, Exposed, Lost };
   Kind kind = Move;
   int x = 0, y = 0, w = 0, h = 0;  // Move, Button, Moved
   int button = 0, clicks = 0;      // Button
   unsigned vk = 0, modifiers = 0;  // Key; modifiers also for Text
-  bool down = false;               // Button, Key; Focus: focused
+  bool down = false;               // Button, Key; Focus: focused; Minimized: minimised
   bool repeat = false;
   std::string text;
-  w16::host::SurfaceId surface = 0;  // Close, Focus, Moved, Exposed, Lost
+  w16::host::SurfaceId surface = 0;  // Close, Focus, Moved, Minimized, Exposed, Lost
 };
 
 std::vector<InputEvent>& Recorded();

@@ -349,5 +349,38 @@ TEST_F(UserInput, DesktopMovesAndResizesReachTheWindow) {
   EXPECT_EQ(Count(top, WM_PAINT), 1);
 }
 
+// A window minimised by the program and brought back from the task bar by the desktop
+// (or the other way round) is in the state the screen shows.
+TEST_F(UserInput, DesktopMinimiseAndRestoreReachTheWindow) {
+  ShowWindow(top, SW_SHOWMINIMIZED);
+  wt::RunUntilIdle();
+  ASSERT_TRUE(IsIconic(top));
+  Log().clear();
+  input::SurfaceMinimized(1, false);
+  wt::RunUntilIdle();
+  EXPECT_FALSE(IsIconic(top));
+  ASSERT_EQ(Count(top, WM_SIZE), 1);
+  EXPECT_EQ(Last(top, WM_SIZE)->wParam, SIZE_RESTORED);
+  EXPECT_EQ(Last(top, WM_SIZE)->lParam, MAKELPARAM(300, 200));
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.left, 100) << "the desktop keeps the window where it was";
+  EXPECT_EQ(r.right - r.left, 300);
+
+  input::SurfaceMinimized(1, true);
+  wt::RunUntilIdle();
+  EXPECT_TRUE(IsIconic(top));
+  EXPECT_EQ(Last(top, WM_SIZE)->wParam, SIZE_MINIMIZED);
+  // The host's echo of a state the window already has changes nothing.
+  Log().clear();
+  input::SurfaceMinimized(1, true);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(top, WM_SIZE), 0);
+  // Restoring through the program still works from there.
+  ShowWindow(top, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(top));
+  EXPECT_EQ(Last(top, WM_SIZE)->wParam, SIZE_RESTORED);
+}
+
 }  // namespace
 }  // namespace user_test
