@@ -262,8 +262,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     const bool minimized = (w->style & WS_MINIMIZE) != 0;
     const host::Host* h = H();
     if (minimized != wasMinimized && h && h->set_window_state)
-      h->set_window_state(w->surface, minimized ? host::WindowState::Minimized
-                                                : host::WindowState::Normal);
+      h->set_window_state(w->surface,
+                          minimized ? host::WindowState::Minimized : host::WindowState::Normal);
   }
   return was;
 }
