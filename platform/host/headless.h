@@ -18,7 +18,7 @@ struct SurfaceState {
   unsigned flags = 0;
   SurfaceId owner = 0;
   bool visible = false;
-  bool minimized = false;  // set_window_state
+  bool minimized = false;       // set_window_state
   int presents = 0;             // calls of present()
   std::vector<RECT> presented;  // every rectangle presented, in order
 };

@@ -15,7 +15,7 @@ enum SurfaceFlags : unsigned {
   kSurfaceDecorated = 1u << 0,  // caption and frame drawn by the desktop
   kSurfacePopupMenu = 1u << 1,  // drop-down menu or list: exactly placed, takes no focus
   kSurfaceResizable = 1u << 2,
-  kSurfaceModal = 1u << 3,      // modal for its owner (a hint; the layer enforces it)
+  kSurfaceModal = 1u << 3,  // modal for its owner (a hint; the layer enforces it)
 };
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeAll };
