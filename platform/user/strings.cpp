@@ -67,14 +67,14 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
       continue;
     }
     // Flags, width and precision as printf has them; no '*'.
-    char spec[32];
+    char conversion[32];
     std::size_t k = 0;
-    spec[k++] = '%';
-    while (*p && std::strchr("-#0 +", *p) && k < 8) spec[k++] = *p++;
-    while (*p >= '0' && *p <= '9' && k < 16) spec[k++] = *p++;
+    conversion[k++] = '%';
+    while (*p && std::strchr("-#0 +", *p) && k < 8) conversion[k++] = *p++;
+    while (*p >= '0' && *p <= '9' && k < 16) conversion[k++] = *p++;
     if (*p == '.') {
-      spec[k++] = *p++;
-      while (*p >= '0' && *p <= '9' && k < 24) spec[k++] = *p++;
+      conversion[k++] = *p++;
+      while (*p >= '0' && *p <= '9' && k < 24) conversion[k++] = *p++;
     }
     bool isLong = false;
     if (*p == 'l' || *p == 'L') {
@@ -90,10 +90,10 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
         int v = va_arg(args, int);
         long value = isLong ? static_cast<long>(static_cast<LONG>(v))
                             : static_cast<long>(static_cast<std::int16_t>(v));
-        spec[k++] = 'l';
-        spec[k++] = 'd';
-        spec[k] = '\0';
-        n = std::snprintf(piece, sizeof piece, spec, value);
+        conversion[k++] = 'l';
+        conversion[k++] = 'd';
+        conversion[k] = '\0';
+        n = std::snprintf(piece, sizeof piece, conversion, value);
         break;
       }
       case 'u':
@@ -102,24 +102,24 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
         unsigned v = va_arg(args, unsigned);
         unsigned long value = isLong ? static_cast<unsigned long>(static_cast<DWORD>(v))
                                      : static_cast<unsigned long>(static_cast<WORD>(v));
-        spec[k++] = 'l';
-        spec[k++] = conv;
-        spec[k] = '\0';
-        n = std::snprintf(piece, sizeof piece, spec, value);
+        conversion[k++] = 'l';
+        conversion[k++] = conv;
+        conversion[k] = '\0';
+        n = std::snprintf(piece, sizeof piece, conversion, value);
         break;
       }
       case 'c': {
         int v = va_arg(args, int);
-        spec[k++] = 'c';
-        spec[k] = '\0';
-        n = std::snprintf(piece, sizeof piece, spec, static_cast<unsigned char>(v));
+        conversion[k++] = 'c';
+        conversion[k] = '\0';
+        n = std::snprintf(piece, sizeof piece, conversion, static_cast<unsigned char>(v));
         break;
       }
       case 's': {
         const char* s = va_arg(args, const char*);
-        spec[k++] = 's';
-        spec[k] = '\0';
-        n = std::snprintf(piece, sizeof piece, spec, s ? s : "(null)");
+        conversion[k++] = 's';
+        conversion[k] = '\0';
+        n = std::snprintf(piece, sizeof piece, conversion, s ? s : "(null)");
         break;
       }
       default:

@@ -352,8 +352,8 @@ TEST_F(ControlListDir, ListsFilesDirectoriesAndDrives) {
   };
   for (const Case& c : cases) {
     HWND l = MakeList(WS_BORDER);
-    std::string spec = m_dir + "/" + c.pattern;
-    LRESULT last = SendMessage(l, LB_DIR, c.attrs, reinterpret_cast<LPARAM>(spec.c_str()));
+    std::string filespec = m_dir + "/" + c.pattern;
+    LRESULT last = SendMessage(l, LB_DIR, c.attrs, reinterpret_cast<LPARAM>(filespec.c_str()));
     EXPECT_EQ(Items(l), c.items) << c.pattern << " " << c.attrs;
     EXPECT_EQ(last, static_cast<LRESULT>(c.items.size()) - 1);
     DestroyWindow(l);
@@ -361,9 +361,9 @@ TEST_F(ControlListDir, ListsFilesDirectoriesAndDrives) {
   // A combo box fills its list the same way.
   HWND combo =
       Make("combobox", "", CBS_DROPDOWNLIST | WS_BORDER | CBS_SORT, 1137, 10, 150, 150, 80);
-  std::string spec = m_dir + "/*.bmp";
+  std::string filespec = m_dir + "/*.bmp";
   // The index of the entry added last: the drive, sorted first.
-  EXPECT_EQ(SendMessage(combo, CB_DIR, DDL_DRIVES, reinterpret_cast<LPARAM>(spec.c_str())), 0);
+  EXPECT_EQ(SendMessage(combo, CB_DIR, DDL_DRIVES, reinterpret_cast<LPARAM>(filespec.c_str())), 0);
   EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
   char first[32] = {};
   SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));

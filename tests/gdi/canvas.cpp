@@ -126,42 +126,42 @@ bool Canvas::save_png(const std::string& path) const {
   return std::fclose(file) == 0;
 }
 
-std::vector<std::uint8_t> make_dib(const DibSpec& spec,
+std::vector<std::uint8_t> make_dib(const DibSpec& desc,
                                    const std::function<std::uint32_t(int x, int y)>& pixel) {
   std::vector<std::uint8_t> dib;
-  if (spec.core) {
+  if (desc.core) {
     put32(dib, 12);
-    put16(dib, static_cast<std::uint16_t>(spec.width));
-    put16(dib, static_cast<std::uint16_t>(spec.height));
+    put16(dib, static_cast<std::uint16_t>(desc.width));
+    put16(dib, static_cast<std::uint16_t>(desc.height));
     put16(dib, 1);
-    put16(dib, static_cast<std::uint16_t>(spec.bit_count));
+    put16(dib, static_cast<std::uint16_t>(desc.bit_count));
   } else {
     put32(dib, 40);
-    put32(dib, static_cast<std::uint32_t>(spec.width));
-    put32(dib, static_cast<std::uint32_t>(spec.height));
+    put32(dib, static_cast<std::uint32_t>(desc.width));
+    put32(dib, static_cast<std::uint32_t>(desc.height));
     put16(dib, 1);
-    put16(dib, static_cast<std::uint16_t>(spec.bit_count));
+    put16(dib, static_cast<std::uint16_t>(desc.bit_count));
     put32(dib, 0);  // BI_RGB
     put32(dib, 0);
     put32(dib, 0);
     put32(dib, 0);
-    put32(dib, spec.clr_used);
+    put32(dib, desc.clr_used);
     put32(dib, 0);
   }
-  for (COLORREF c : spec.colors) {
+  for (COLORREF c : desc.colors) {
     dib.push_back(w16::GetBValue(c));
     dib.push_back(w16::GetGValue(c));
     dib.push_back(w16::GetRValue(c));
-    if (!spec.core) dib.push_back(0);
+    if (!desc.core) dib.push_back(0);
   }
   const std::size_t row_bytes =
-      (static_cast<std::size_t>(spec.width) * spec.bit_count + 31) / 32 * 4;
-  for (int r = 0; r < spec.height; ++r) {
-    const int y = spec.height - 1 - r;  // bottom row first
+      (static_cast<std::size_t>(desc.width) * desc.bit_count + 31) / 32 * 4;
+  for (int r = 0; r < desc.height; ++r) {
+    const int y = desc.height - 1 - r;  // bottom row first
     std::vector<std::uint8_t> row(row_bytes, 0);
-    for (int x = 0; x < spec.width; ++x) {
+    for (int x = 0; x < desc.width; ++x) {
       const std::uint32_t v = pixel(x, y);
-      switch (spec.bit_count) {
+      switch (desc.bit_count) {
         case 1:
           row[x / 8] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8));
           break;

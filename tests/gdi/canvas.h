@@ -63,7 +63,7 @@ struct DibSpec {
   std::vector<COLORREF> colors;  // the colour table
   std::uint32_t clr_used = 0;    // biClrUsed of an information header
 };
-std::vector<std::uint8_t> make_dib(const DibSpec& spec,
+std::vector<std::uint8_t> make_dib(const DibSpec& desc,
                                    const std::function<std::uint32_t(int x, int y)>& pixel);
 // Offset of the pixel rows in a DIB made by make_dib.
 std::size_t dib_bits_offset(const std::vector<std::uint8_t>& dib);

@@ -20,28 +20,28 @@ COLORREF palette_color(int i) {
 }
 
 struct Image {
-  DibSpec spec;
+  DibSpec desc;
   std::vector<std::uint8_t> dib;
   std::uint32_t (*value)(int x, int y);
 
   // The colour the DIB shows at (x, y), counted from its top row.
   COLORREF expected(int x, int y) const {
     const std::uint32_t v = value(x, y);
-    if (spec.bit_count == 24)
+    if (desc.bit_count == 24)
       return RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v));
-    return v < spec.colors.size() ? spec.colors[v] : RGB(0, 0, 0);
+    return v < desc.colors.size() ? desc.colors[v] : RGB(0, 0, 0);
   }
   const void* bits() const { return dib.data() + gdi_test::dib_bits_offset(dib); }
 };
 
 Image make_image(int bit_count, bool core, int width, int height) {
   Image img;
-  img.spec.bit_count = bit_count;
-  img.spec.core = core;
-  img.spec.width = width;
-  img.spec.height = height;
+  img.desc.bit_count = bit_count;
+  img.desc.core = core;
+  img.desc.width = width;
+  img.desc.height = height;
   if (bit_count <= 8)
-    for (int i = 0; i < (1 << bit_count); ++i) img.spec.colors.push_back(palette_color(i));
+    for (int i = 0; i < (1 << bit_count); ++i) img.desc.colors.push_back(palette_color(i));
   switch (bit_count) {
     case 1:
       img.value = [](int x, int y) -> std::uint32_t { return (x + y) & 1; };
@@ -57,7 +57,7 @@ Image make_image(int bit_count, bool core, int width, int height) {
         return static_cast<std::uint32_t>((x * 40) << 16 | (y * 50) << 8 | (x ^ y) * 9);
       };
   }
-  img.dib = gdi_test::make_dib(img.spec, img.value);
+  img.dib = gdi_test::make_dib(img.desc, img.value);
   return img;
 }
 
@@ -145,13 +145,13 @@ TEST(GdiDib, SourceRectangleAndScanRange) {
 
 TEST(GdiDib, ColorsUsedShortensTheTableAndUnlistedValuesShowBlack) {
   Image img;
-  img.spec.bit_count = 8;
-  img.spec.width = 6;
-  img.spec.height = 1;
-  img.spec.colors = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
-  img.spec.clr_used = 3;
+  img.desc.bit_count = 8;
+  img.desc.width = 6;
+  img.desc.height = 1;
+  img.desc.colors = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+  img.desc.clr_used = 3;
   img.value = [](int x, int) -> std::uint32_t { return static_cast<std::uint32_t>(x); };
-  img.dib = gdi_test::make_dib(img.spec, img.value);
+  img.dib = gdi_test::make_dib(img.desc, img.value);
   Canvas c(6, 1, RGB(9, 9, 9));
   EXPECT_EQ(
       SetDIBitsToDevice(c.dc(), 0, 0, 6, 1, 0, 0, 0, 1, img.bits(), img.dib.data(), DIB_RGB_COLORS),

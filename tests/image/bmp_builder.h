@@ -23,10 +23,10 @@ struct BmpSpec {
   std::vector<std::uint8_t> trailing = {};              // bytes after bfSize
 };
 
-// The colour table length and the pixel area length that the spec's header calls for.
-std::uint64_t palette_bytes_for(const BmpSpec& spec);
-std::uint64_t pixel_bytes_for(const BmpSpec& spec);
+// The colour table length and the pixel area length that the desc's header calls for.
+std::uint64_t palette_bytes_for(const BmpSpec& desc);
+std::uint64_t pixel_bytes_for(const BmpSpec& desc);
 
-std::vector<std::uint8_t> make_bmp(const BmpSpec& spec);
+std::vector<std::uint8_t> make_bmp(const BmpSpec& desc);
 
 }  // namespace imagetest

@@ -200,21 +200,21 @@ TEST_F(ImageDibFile, AcceptsEveryHeaderKindInTheModel) {
       {.header_size = 40, .trailing = {1, 2, 3, 4, 5}},
       {.header_size = 40, .pixel_bytes = 64},  // more than the rows need: kept as it is
   };
-  for (const BmpSpec& spec : cases) {
-    SCOPED_TRACE(testing::Message() << "header " << spec.header_size << ", " << spec.bit_count
-                                    << " bits, " << spec.width << " by " << spec.height);
-    const std::vector<std::uint8_t> bytes = make_bmp(spec);
+  for (const BmpSpec& desc : cases) {
+    SCOPED_TRACE(testing::Message() << "header " << desc.header_size << ", " << desc.bit_count
+                                    << " bits, " << desc.width << " by " << desc.height);
+    const std::vector<std::uint8_t> bytes = make_bmp(desc);
     const std::string p = put_file("ok.bmp", bytes);
     DibReadError why = DibReadError::NotBitmap;
     PackedDib dib = DibReadFile(p.c_str(), &why);
     ASSERT_NE(dib, nullptr) << DibReadErrorText(why);
     EXPECT_EQ(why, DibReadError::None);
-    const std::size_t block = bytes.size() - 14 - spec.trailing.size();
+    const std::size_t block = bytes.size() - 14 - desc.trailing.size();
     ASSERT_EQ(block_size(dib), block) << "bytes past bfSize are not read";
     EXPECT_EQ(std::memcmp(dib, bytes.data() + 14, block), 0);
-    EXPECT_EQ(DibWidth(dib), spec.width);
-    EXPECT_EQ(DibHeight(dib), spec.height);
-    EXPECT_EQ(DibBitCount(dib), spec.bit_count);
+    EXPECT_EQ(DibWidth(dib), desc.width);
+    EXPECT_EQ(DibHeight(dib), desc.height);
+    EXPECT_EQ(DibBitCount(dib), desc.bit_count);
     DibFree(dib);
   }
 }

@@ -14,13 +14,13 @@
 namespace w16::detail {
 namespace {
 
-std::vector<std::string> Patterns(const std::string& spec) {
+std::vector<std::string> Patterns(const std::string& filespec) {
   std::vector<std::string> out;
   std::size_t start = 0;
-  while (start <= spec.size()) {
-    std::size_t end = spec.find(';', start);
-    if (end == std::string::npos) end = spec.size();
-    std::string p = spec.substr(start, end - start);
+  while (start <= filespec.size()) {
+    std::size_t end = filespec.find(';', start);
+    if (end == std::string::npos) end = filespec.size();
+    std::string p = filespec.substr(start, end - start);
     // "*.*" means every file, with or without an extension.
     if (p == "*.*") p = "*";
     if (!p.empty()) out.push_back(p);
@@ -43,8 +43,8 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool ListDirectory(WPARAM attributes, const char* spec, std::vector<std::string>* entries) {
-  std::string s = spec ? spec : "";
+bool ListDirectory(WPARAM attributes, const char* filespec, std::vector<std::string>* entries) {
+  std::string s = filespec ? filespec : "";
   std::string dir = ".", pattern = s;
   if (auto slash = s.rfind('/'); slash != std::string::npos) {
     dir = slash == 0 ? "/" : s.substr(0, slash);

@@ -9,10 +9,10 @@
 
 namespace w16::detail {
 
-// `spec` is a pattern ("*.bmp", "*.bmp;*.dib", "*.*") optionally after a directory
+// `filespec` is a pattern ("*.bmp", "*.bmp;*.dib", "*.*") optionally after a directory
 // ("/home/me/*.bmp"); matching ignores case, as the original file system did. Files come
 // first, then directories, then drives, each group sorted. False when the directory
 // cannot be read.
-bool ListDirectory(WPARAM attributes, const char* spec, std::vector<std::string>* entries);
+bool ListDirectory(WPARAM attributes, const char* filespec, std::vector<std::string>* entries);
 
 }  // namespace w16::detail

@@ -395,9 +395,10 @@ LRESULT GetText(HWND hwnd, const ListRecord& r, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Dir(HWND hwnd, ListRecord& r, WPARAM attributes, LPARAM lParam) {
-  auto* spec = reinterpret_cast<LPCSTR>(lParam);
+  auto* filespec = reinterpret_cast<LPCSTR>(lParam);
   std::vector<std::string> entries;
-  if (!ListDirectory(attributes, (spec && !IS_INTRESOURCE(spec)) ? spec : "*", &entries))
+  if (!ListDirectory(attributes, (filespec && !IS_INTRESOURCE(filespec)) ? filespec : "*",
+                     &entries))
     return LB_ERR;
   LRESULT last = LB_ERR;
   for (const auto& e : entries) {
