@@ -16,6 +16,7 @@
 #include "platform/user/resources.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
+#include "tests/support/message_log.h"
 #include "tests/support/w16_testing.h"
 
 namespace menu_test {
@@ -69,30 +70,10 @@ inline void RegisterTestMenus() {
   RegisterMenuTemplate(halt);
 }
 
-struct Logged {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
-inline std::vector<Logged>& Log() {
-  static std::vector<Logged> log;
-  return log;
-}
-
-using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
-inline Handler& OnMessage() {
-  static Handler h;
-  return h;
-}
-
-inline LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Log().push_back({hwnd, message, wParam, lParam});
-  if (OnMessage())
-    if (auto r = OnMessage()(hwnd, message, wParam, lParam)) return *r;
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+using w16::testing::Handler;
+using w16::testing::Log;
+using w16::testing::Logged;
+using w16::testing::OnMessage;
 
 // The ids of the commands the window got, in order (WM_COMMAND with lParam 0).
 inline std::vector<UINT> Commands(HWND hwnd, UINT message = WM_COMMAND) {
@@ -158,7 +139,7 @@ class MenuTest : public ::testing::Test {
     Log().clear();
     OnMessage() = nullptr;
     WNDCLASS wc;
-    wc.lpfnWndProc = MainProc;
+    wc.lpfnWndProc = w16::testing::LoggingProc;
     wc.hInstance = kInstance;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = GetStockObject(WHITE_BRUSH);

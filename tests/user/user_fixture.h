@@ -11,36 +11,18 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "tests/support/message_log.h"
 #include "tests/support/w16_testing.h"
 
 namespace user_test {
 
 using namespace w16;
 
-struct Logged {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
-inline std::vector<Logged>& Log() {
-  static std::vector<Logged> log;
-  return log;
-}
-
-using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
-inline Handler& OnMessage() {
-  static Handler h;
-  return h;
-}
-
-inline LRESULT LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Log().push_back({hwnd, message, wParam, lParam});
-  if (OnMessage())
-    if (auto r = OnMessage()(hwnd, message, wParam, lParam)) return *r;
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+using w16::testing::Handler;
+using w16::testing::Log;
+using w16::testing::Logged;
+using w16::testing::LoggingProc;
+using w16::testing::OnMessage;
 
 // The logged messages among `interesting`, in order, as (window, message) pairs.
 inline std::vector<std::pair<HWND, UINT>> Sequence(std::initializer_list<UINT> interesting) {
