@@ -179,8 +179,8 @@ int RunProgress(int msPerRow) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* wanted = std::getenv("STEREX_HOST");
-  if (!host::SelectHost(wanted && *wanted ? wanted : "sdl")) return 1;
+  // The SDL2 host unless STEREX_HOST names another.
+  if (!host::SelectHost(nullptr)) return 1;
   if (!RegisterMeterClass(kInstance) || !RegisterTrStaticClass(kInstance)) {
     std::fprintf(stderr, "controls_gallery: cannot register the control classes\n");
     return 1;

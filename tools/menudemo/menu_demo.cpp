@@ -4,7 +4,6 @@
 //
 // The host is the SDL2 one unless STEREX_HOST names another.
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/gdi/gdi.h"
 #include "platform/host/host.h"
@@ -61,8 +60,8 @@ LRESULT DemoWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-  const char* wanted = std::getenv("STEREX_HOST");
-  if (!host::SelectHost(wanted && *wanted ? wanted : "sdl")) return 1;
+  // The SDL2 host unless STEREX_HOST names another.
+  if (!host::SelectHost(nullptr)) return 1;
   WNDCLASS wc;
   wc.lpfnWndProc = DemoWndProc;
   wc.hCursor = LoadCursor(0, IDC_ARROW);

@@ -4,7 +4,6 @@
 //
 // The host is the SDL2 one unless STEREX_HOST names another.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -96,8 +95,8 @@ LRESULT DemoWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-  const char* wanted = std::getenv("STEREX_HOST");
-  if (!host::SelectHost(wanted && *wanted ? wanted : "sdl")) return 1;
+  // The SDL2 host unless STEREX_HOST names another.
+  if (!host::SelectHost(nullptr)) return 1;
 
   WNDCLASS wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
