@@ -28,7 +28,7 @@ HDC CreateSurfaceDC(const Framebuffer& target, POINT origin, RECT clip) {
   // A framebuffer that cannot be drawn into (a window of no size) still gets a DC; it
   // just paints nothing.
   dc.clip =
-      usable(target) ? detail::intersect(clip, RECT{0, 0, target.width, target.height}) : RECT{};
+      usable(target) ? detail::Intersect(clip, RECT{0, 0, target.width, target.height}) : RECT{};
   dc.pen = detail::stock_object(BLACK_PEN);
   dc.brush = detail::stock_object(WHITE_BRUSH);
   dc.font = detail::stock_object(SYSTEM_FONT);
@@ -53,7 +53,7 @@ void DestroySurfaceDC(HDC dc) {
 }
 
 void SetSurfaceDCClip(HDC dc, RECT clip) {
-  if (detail::DeviceContext* d = dc_of(dc)) d->clip = detail::intersect(d->clip, clip);
+  if (detail::DeviceContext* d = dc_of(dc)) d->clip = detail::Intersect(d->clip, clip);
 }
 
 RECT SurfaceDCDirtyRect(HDC dc) {
@@ -145,7 +145,7 @@ int GetClipBox(HDC dc, RECT* rect) {
   const RECT& c = d->clip;
   *rect = RECT{c.left - d->origin.x, c.top - d->origin.y, c.right - d->origin.x,
                c.bottom - d->origin.y};
-  return detail::is_empty(c) ? NULLREGION : SIMPLEREGION;
+  return detail::Empty(c) ? NULLREGION : SIMPLEREGION;
 }
 
 }  // namespace w16

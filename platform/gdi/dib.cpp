@@ -157,7 +157,7 @@ int SetDIBitsToDevice(HDC dc, int destX, int destY, int width, int height, int s
   const RECT visible = detail::clip_wide(detail::WideRect{dx0 + col_lo, dy_of_row0 - (row_hi - 1),
                                                           dx0 + col_hi, dy_of_row0 - row_lo + 1},
                                          d->clip);
-  if (detail::is_empty(visible)) return static_cast<int>(scans);
+  if (detail::Empty(visible)) return static_cast<int>(scans);
 
   const std::array<std::uint32_t, 256> table = color_table(f);
   const BYTE* base = static_cast<const BYTE*>(bits);

@@ -86,7 +86,7 @@ void draw_line(DeviceContext& dc, const Pen& pen, POINT from, POINT to) {
   const i64 dx = x1 - x0, dy = y1 - y0;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
   const i64 n = x_major ? std::llabs(dx) : std::llabs(dy);
-  if (n == 0 || is_empty(dc.clip)) return;
+  if (n == 0 || Empty(dc.clip)) return;
   const i64 dm = x_major ? std::llabs(dy) : std::llabs(dx);
   const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
 

@@ -102,7 +102,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!d) return CLR_INVALID;
   const RECT r = detail::clip_wide(
       detail::to_device(*d, x, y, std::int64_t{x} + 1, std::int64_t{y} + 1), d->clip);
-  if (detail::is_empty(r)) return CLR_INVALID;
+  if (detail::Empty(r)) return CLR_INVALID;
   *detail::row_at(*d, r.left, r.top) = detail::to_pixel(color);
   detail::mark_dirty(*d, r);
   return color & 0x00FFFFFF;
@@ -113,7 +113,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   if (!d) return CLR_INVALID;
   const RECT r = detail::clip_wide(
       detail::to_device(*d, x, y, std::int64_t{x} + 1, std::int64_t{y} + 1), d->clip);
-  if (detail::is_empty(r)) return CLR_INVALID;
+  if (detail::Empty(r)) return CLR_INVALID;
   return detail::from_pixel(*detail::row_at(*d, r.left, r.top));
 }
 

@@ -21,7 +21,7 @@ inline WideRect to_device(const DeviceContext& dc, std::int64_t left, std::int64
 }
 
 inline void mark_dirty(DeviceContext& dc, const RECT& painted) {
-  dc.dirty = unite(dc.dirty, painted);
+  dc.dirty = Bound(dc.dirty, painted);
 }
 
 inline std::uint32_t* row_at(const DeviceContext& dc, int x, int y) {
@@ -35,7 +35,7 @@ void fill_device_rect(DeviceContext& dc, const RECT& r, std::uint32_t pixel);
 inline void fill_clipped(DeviceContext& dc, const WideRect& device, const RECT& clip,
                          std::uint32_t pixel) {
   const RECT r = clip_wide(device, clip);
-  if (!is_empty(r)) fill_device_rect(dc, r, pixel);
+  if (!Empty(r)) fill_device_rect(dc, r, pixel);
 }
 
 // Paints the line from `from` to `to` (logical), leaving `to` itself unpainted.

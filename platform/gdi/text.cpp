@@ -23,7 +23,7 @@ namespace {
 void draw_glyph(DeviceContext& dc, const Glyph& g, std::int64_t x, std::int64_t y,
                 std::uint32_t ink, const RECT& clip) {
   const RECT r = clip_wide(WideRect{x, y, x + g.width, y + g.rows}, clip);
-  if (is_empty(r)) return;
+  if (Empty(r)) return;
   for (int row = r.top; row < r.bottom; ++row) {
     const std::uint8_t* m =
         g.mask.data() + static_cast<std::size_t>(row - y) * g.width + (r.left - x);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/rect_ops.h"
+#include "platform/rect_ops.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/user/rect_ops.h"
+#include "platform/rect_ops.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
 

@@ -6,7 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_state.h"
-#include "platform/user/rect_ops.h"
+#include "platform/rect_ops.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
 

@@ -1,7 +1,7 @@
 // Showing, hiding, moving, sizing and stacking windows.
 #include <algorithm>
 
-#include "platform/user/rect_ops.h"
+#include "platform/rect_ops.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
 

@@ -2,7 +2,7 @@
 // key presses to characters, dispatch, and the layer's clock.
 #include <chrono>
 
-#include "platform/user/rect_ops.h"
+#include "platform/rect_ops.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
 

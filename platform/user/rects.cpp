@@ -1,5 +1,5 @@
 // The rectangle calls of USER.
-#include "platform/user/rect_ops.h"
+#include "platform/rect_ops.h"
 #include "platform/user/user.h"
 
 namespace w16 {

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
-#include "platform/user/rect_ops.h"
+#include "platform/rect_ops.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
 

@@ -1,4 +1,5 @@
 // Small rectangle helpers for the layer's own code (the program uses the RECT calls).
+// Rectangles are half-open: right and bottom are exclusive.
 #pragma once
 
 #include <algorithm>
