@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "image/dib_block.h"
-#include "image/le_bytes.h"
+#include "platform/le_bytes.h"
 #include "platform/kernel/kernel.h"
 
 using w16::detail::get_le16;

@@ -12,7 +12,7 @@
 
 #include "image/dib_block.h"
 #include "image/dibfile_io.h"
-#include "image/le_bytes.h"
+#include "platform/le_bytes.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/path_lookup.h"
 

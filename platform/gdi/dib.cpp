@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/raster.h"
+#include "platform/le_bytes.h"
 
 namespace w16 {
 namespace {
@@ -30,30 +30,19 @@ struct DibFormat {
   i64 row_bytes = 0;
 };
 
-DWORD read32(const BYTE* p) {
-  DWORD v;
-  std::memcpy(&v, p, 4);
-  return v;  // little-endian host, as the file formats
-}
-WORD read16(const BYTE* p) {
-  WORD v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
 bool parse_header(const BYTE* info, DibFormat* f) {
-  const DWORD size = read32(info);
+  const DWORD size = detail::get_le32(info);
   if (size == 12) {  // core header: WORD width, height, planes, bit count
-    f->width = read16(info + 4);
-    f->height = read16(info + 6);
-    f->bit_count = read16(info + 10);
+    f->width = detail::get_le16(info + 4);
+    f->height = detail::get_le16(info + 6);
+    f->bit_count = detail::get_le16(info + 10);
     f->color_size = 3;
   } else if (size >= 16) {  // information header: LONG width, height, WORD planes, bits
-    f->width = static_cast<LONG>(read32(info + 4));
-    f->height = static_cast<LONG>(read32(info + 8));
-    f->bit_count = read16(info + 14);
+    f->width = static_cast<LONG>(detail::get_le32(info + 4));
+    f->height = static_cast<LONG>(detail::get_le32(info + 8));
+    f->bit_count = detail::get_le16(info + 14);
     f->color_size = 4;
-    if (size >= 20 && read32(info + 16) != 0) return false;  // compressed
+    if (size >= 20 && detail::get_le32(info + 16) != 0) return false;  // compressed
   } else {
     return false;
   }
@@ -63,7 +52,7 @@ bool parse_header(const BYTE* info, DibFormat* f) {
   if (f->bit_count <= 8) {
     f->color_count = i64{1} << f->bit_count;
     if (size >= 36) {
-      const DWORD used = read32(info + 32);
+      const DWORD used = detail::get_le32(info + 32);
       if (used != 0) f->color_count = std::min<i64>(used, f->color_count);
     }
   }

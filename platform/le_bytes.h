@@ -1,5 +1,5 @@
-// Little-endian field access by bytes: image blocks come from files and may sit at any
-// alignment, so fields are assembled byte by byte instead of through casts.
+// Little-endian field access by bytes: DIB headers and blocks come from files and may sit
+// at any alignment, so fields are assembled byte by byte instead of through casts.
 #pragma once
 
 #include <cstdint>
