@@ -1,9 +1,8 @@
 #include "canvas.h"
 
-#include <png.h>
-
-#include <cstdio>
 #include <cstring>
+
+#include "tests/support/png_write.h"
 
 namespace gdi_test {
 namespace {
@@ -97,33 +96,11 @@ bool Canvas::guards_intact() const {
 }
 
 bool Canvas::save_png(const std::string& path) const {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(width_) * 3);
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const COLORREF c = color(x, y);
-      row[static_cast<std::size_t>(x) * 3] = w16::GetRValue(c);
-      row[static_cast<std::size_t>(x) * 3 + 1] = w16::GetGValue(c);
-      row[static_cast<std::size_t>(x) * 3 + 2] = w16::GetBValue(c);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      w16::testing::PutRgb(rgb, static_cast<std::size_t>(y) * width_ + x, color(x, y));
+  return w16::testing::WritePng(path, width_, height_, rgb);
 }
 
 std::vector<std::uint8_t> make_dib(const DibSpec& desc,

@@ -1,8 +1,6 @@
 // Test support for UI tests on the headless host.
 #include "tests/support/w16_testing.h"
 
-#include <png.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 
 #include "platform/rect_ops.h"
 #include "platform/user/user_state.h"
+#include "tests/support/png_write.h"
 
 namespace w16::testing {
 
@@ -24,23 +23,6 @@ constexpr int kMaxMessages = 200000;
 
 COLORREF ToColorRef(std::uint32_t xrgb) {
   return RGB(static_cast<BYTE>(xrgb >> 16), static_cast<BYTE>(xrgb >> 8), static_cast<BYTE>(xrgb));
-}
-
-bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(w);
-  image.height = static_cast<png_uint_32>(h);
-  image.format = PNG_FORMAT_RGB;
-  int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr);
-  png_image_free(&image);
-  return ok != 0;
-}
-
-void PutRgb(std::vector<std::uint8_t>& rgb, std::size_t i, COLORREF c) {
-  rgb[i * 3] = GetRValue(c);
-  rgb[i * 3 + 1] = GetGValue(c);
-  rgb[i * 3 + 2] = GetBValue(c);
 }
 
 }  // namespace
