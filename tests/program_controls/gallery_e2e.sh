@@ -32,9 +32,7 @@ for ((i = 0; i < 60; i++)); do
 done
 painted || fail "the gallery's surface is not light grey"
 cp "$work/shot.png" "$out/gallery.png"
-timeout 10 xdotool search --name '^Controls gallery$' windowactivate --sync >/dev/null 2>&1 || true
-xdotool key Escape
-x_expect_exit0 "$app_pid" 20 "the gallery did not end on Escape"
+x_press_until_exit "$app_pid" '^Controls gallery$' Escape "the gallery did not end on Escape"
 
 # ---- The progress dialog, moving while nothing is dispatched ---------------------------
 STEREX_HOST=sdl "$gallery" --progress 25 >"$work/app.out" 2>"$work/app.err" &

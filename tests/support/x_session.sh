@@ -99,6 +99,19 @@ until_shown() {
   return 1
 }
 
+# Gives the window named $2 the focus and presses the key $3 until the program $1 (a pid)
+# ends, a few times: the window manager may not have moved the focus yet when the first
+# press comes. Then expects exit code 0, failing with $4.
+x_press_until_exit() {
+  local i
+  for ((i = 0; i < 5; i++)); do
+    timeout 10 xdotool search --name "$2" windowactivate --sync >/dev/null 2>&1 || true
+    xdotool key "$3"
+    timeout 4 tail --pid="$1" -f /dev/null && break
+  done
+  x_expect_exit0 "$1" 10 "$4"
+}
+
 # Waits for the program $1 (a pid) to end within $2 seconds and fails unless it ended
 # with 0; $3 says what was waited for.
 x_expect_exit0() {
