@@ -6,6 +6,10 @@
 
 // Each template's table.
 const w16::DialogTemplate& MeterDlgTemplate();
+const w16::DialogTemplate& OptionsTemplate();
+const w16::DialogTemplate& SelectTemplate();
+const w16::DialogTemplate& AboutTemplate();
+const w16::DialogTemplate& OpenSaveDlgTemplate();
 
 // Registers every table above (again, harmlessly, when called twice).
 void RegisterProgramResources();
