@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 
 using namespace w16;
 

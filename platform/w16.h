@@ -5,6 +5,6 @@
 #include "platform/kernel/kernel.h"
 #include "platform/types.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menu.h"
 #include "platform/user/user.h"

@@ -5,7 +5,7 @@
 #include "dialogs/meter_dialog.h"
 #include "image/dib.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "surface/surface_functions.h"
 
 using namespace w16;

@@ -8,7 +8,7 @@
 #include "dialogs/meter_dialog.h"
 #include "image/dib.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "resources/program_resources.h"
 #include "surface/generate_surface.h"
 #include "surface/surface_functions.h"

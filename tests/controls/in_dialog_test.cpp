@@ -1,7 +1,7 @@
 // The controls inside a dialog, driven through IsDialogMessage: what the dialog manager
 // relies on them for (selection on Tab, radio groups, combo boxes keeping Enter and
 // Escape while open, labels passing mnemonics on).
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "tests/controls/control_fixture.h"
 
 namespace control_test {

@@ -11,7 +11,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "tests/support/w16_testing.h"
 
 namespace progctl_test {

@@ -26,7 +26,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/host/host.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "resources/program_resources.h"
 #include "surface/generate_surface.h"
 

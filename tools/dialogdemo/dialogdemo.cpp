@@ -8,7 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/host/host.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menu.h"
 #include "platform/user/user.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/user/controls/controls.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 
 namespace w16::detail {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/user.h"
 
 namespace w16 {

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/user.h"
 
 namespace w16 {

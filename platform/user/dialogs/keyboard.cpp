@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/dialog_internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/input.h"
 #include "platform/user/user.h"
 

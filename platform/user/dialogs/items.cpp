@@ -1,7 +1,7 @@
 // Dialog item helpers: texts, numbers and check states of the controls, by id.
 #include <cstdio>
 
-#include "platform/user/dialog_internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/user.h"
 
 namespace w16 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
 
 namespace w16 {
