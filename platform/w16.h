@@ -6,5 +6,5 @@
 #include "platform/types.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialogs/dialogs.h"
-#include "platform/user/menu.h"
+#include "platform/user/menus/menu.h"
 #include "platform/user/user.h"

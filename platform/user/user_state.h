@@ -231,7 +231,7 @@ struct MenuHooks {
   // Close item is greyed. Null: always.
   bool (*close_allowed)(HWND hwnd) = nullptr;
 };
-// The hooks as the menu code fills them (platform/user/menu_bar.cpp).
+// The hooks as the menu code fills them (platform/user/menus/bar.cpp).
 MenuHooks MakeMenuHooks();
 MenuHooks& menu_hooks();
 int MenuBarHeight(const Window* w);

@@ -2,7 +2,7 @@
 // window words, the window tree, text and rectangles.
 #include <cstring>
 
-#include "platform/user/menu.h"
+#include "platform/user/menus/menu.h"
 #include "tests/user/user_fixture.h"
 
 namespace user_test {

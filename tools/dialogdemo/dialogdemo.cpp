@@ -9,7 +9,7 @@
 #include "platform/host/host.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialogs/dialogs.h"
-#include "platform/user/menu.h"
+#include "platform/user/menus/menu.h"
 #include "platform/user/user.h"
 
 using namespace w16;

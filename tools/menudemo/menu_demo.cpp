@@ -7,7 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/host/host.h"
-#include "platform/user/menu.h"
+#include "platform/user/menus/menu.h"
 #include "platform/user/user.h"
 
 using namespace w16;

@@ -1,6 +1,6 @@
 // LoadMenu: a menu built from a registered menu template.
-#include "platform/user/menu.h"
-#include "platform/user/menu_state.h"
+#include "platform/user/menus/menu.h"
+#include "platform/user/menus/menu_state.h"
 #include "platform/user/resources.h"
 
 namespace w16 {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "platform/user/menu.h"
+#include "platform/user/menus/menu.h"
 
 namespace w16::detail {
 
@@ -56,7 +56,7 @@ ItemText SplitItemText(const std::string& text);
 // The mnemonic letter (after a single "&"), lower case, or 0.
 char Mnemonic(const std::string& text);
 
-// ---- Bar (menu_bar.cpp) ----------------------------------------------------------------
+// ---- Bar (bar.cpp) ---------------------------------------------------------------------
 // Lays the bar's items out in a bar rectangle given in window coordinates.
 void LayoutBar(Menu* bar, const RECT& barRect);
 // The window's bar rectangle in window coordinates (empty without a bar).
@@ -65,7 +65,7 @@ RECT BarRectInWindow(HWND hwnd);
 void PaintBar(HWND hwnd, HMENU menu, HDC windowDC, const RECT& barRect, int hilite);
 void RedrawBar(HWND hwnd);
 
-// ---- Popups (menu_popup.cpp) -----------------------------------------------------------
+// ---- Popups (popup.cpp) ----------------------------------------------------------------
 struct PopupMetrics {
   int itemHeight = 18;
   int separatorHeight = 8;
@@ -86,7 +86,7 @@ int PopupSelection(HWND popup);
 int PopupItemAt(HWND popup, POINT screen);
 RECT PopupItemScreenRect(HWND popup, int index);
 
-// ---- System menu (menu_system.cpp) -----------------------------------------------------
+// ---- System menu (system_menu.cpp) -----------------------------------------------------
 // The window's system menu copy, or 0 when it has the standard one.
 HMENU SystemMenuCopy(HWND hwnd);
 // A fresh menu with the standard system menu items.
@@ -99,7 +99,7 @@ void UpdateSystemMenuStates(HWND hwnd, HMENU menu);
 bool SystemCloseAllowed(HWND hwnd);
 void ForgetSystemMenu(HWND hwnd);  // the window goes away
 
-// ---- Tracking (menu_track.cpp) ---------------------------------------------------------
+// ---- Tracking (track.cpp) --------------------------------------------------------------
 // The windowing core's entry: WM_SYSCOMMAND SC_KEYMENU (lParam: the character, 0 for Alt
 // or F10 alone) and SC_MOUSEMENU (lParam: the screen point).
 void TrackFromSystemCommand(HWND hwnd, HMENU menu, WPARAM command, LPARAM lParam);

@@ -6,8 +6,8 @@
 #include <deque>
 #include <memory>
 
-#include "platform/user/menu.h"
-#include "platform/user/menu_state.h"
+#include "platform/user/menus/menu.h"
+#include "platform/user/menus/menu_state.h"
 #include "platform/user/user.h"
 
 namespace w16 {

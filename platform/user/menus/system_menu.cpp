@@ -2,8 +2,8 @@
 // that every way of closing a window by the system passes through.
 #include <map>
 
-#include "platform/user/menu.h"
-#include "platform/user/menu_state.h"
+#include "platform/user/menus/menu.h"
+#include "platform/user/menus/menu_state.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/menu.h"
-#include "platform/user/menu_state.h"
 #include "platform/rect_ops.h"
+#include "platform/user/menus/menu.h"
+#include "platform/user/menus/menu_state.h"
 #include "platform/user/user.h"
 #include "platform/user/user_state.h"
 
