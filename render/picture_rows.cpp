@@ -36,6 +36,26 @@ RenderRefusal CheckImages(const w16::BYTE* pattern, const w16::BYTE* surface,
   return RenderRefusal::None;
 }
 
+// The column at which the right eye sees the point the left eye sees through column 0.
+std::int16_t FirstSeparation(const RenderStateRecord& s, std::int16_t row) {
+  float x0;
+  float y0;
+  render_detail::IntersectSightLineAt(s, -s.EyeX, row, 0, x0, y0);
+  return render_detail::ProjectToColumnAt(s, s.EyeX, x0, y0);
+}
+
+// A row without a strip (c0 at or below 0) copies every pixel from one not yet computed
+// and stays 0. True when some row has a strip, or a row would refuse its strip as too wide
+// (the row loop then reports that, as the window program does).
+bool SomeRowHasStrip() {
+  const RenderStateRecord& s = RenderState;
+  for (int row = s.Rows - 1; row >= 0; --row) {
+    const std::int16_t c0 = FirstSeparation(s, static_cast<std::int16_t>(row));
+    if (c0 > 0 || c0 >= s.Limit) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 RenderRefusal RenderCheckSettings() {
@@ -47,6 +67,10 @@ RenderRefusal RenderCheckSettings() {
   if (!std::isfinite(s.EyeDistance) || !std::isfinite(s.Multiplication) ||
       (s.Average == 0 && !std::isfinite(s.Bias)))
     return RenderRefusal::SettingNotFinite;
+  // Two surface points seen by the eyes lie less than EyeDistance apart, so eyes closer
+  // than one pixel (or coinciding, or swapped) separate nothing: every pixel would copy
+  // itself and the picture would be of one colour.
+  if (!(s.EyeDistance >= s.PixelSize)) return RenderRefusal::EyeDistanceTooSmall;
   return RenderRefusal::None;
 }
 
@@ -105,6 +129,9 @@ RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w1
   s.PatternRowBytes = DibRowBytes(pattern);
   s.PictureBits = DibBits(picture);
   s.PictureRowBytes = DibRowBytes(picture);
+  // A surface on the picture plane, or brought in front of it by Multiplication, can leave
+  // every row without a strip: the picture would be all 0.
+  if (!SomeRowHasStrip()) return RenderRefusal::NoPatternStrip;
   return RenderRefusal::None;
 }
 
@@ -120,11 +147,7 @@ void CopyPatternStrip(std::int16_t row, std::int16_t last) {
 
 RenderRefusal RenderRowStrip(std::int16_t row, std::int16_t& c0) {
   const RenderStateRecord& s = RenderState;
-  float x0;
-  float y0;
-  // The point the left eye sees through column 0, and where the right eye sees it.
-  render_detail::IntersectSightLineAt(s, -s.EyeX, row, 0, x0, y0);
-  c0 = render_detail::ProjectToColumnAt(s, s.EyeX, x0, y0);
+  c0 = FirstSeparation(s, row);
   if (c0 >= s.Limit) return RenderRefusal::WrongSeparation;
   if (c0 > 0) CopyPatternStrip(row, static_cast<std::int16_t>(c0 - 1));
   return RenderRefusal::None;

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/scene_settings.h"
-#include "render/render_state.h"
 
 namespace {
 
@@ -46,6 +45,11 @@ std::string RenderRefusalMessage(RenderRefusal refusal) {
                     s.PictureDistance);
     case RenderRefusal::SettingNotFinite:
       return NonFiniteSetting();
+    case RenderRefusal::EyeDistanceTooSmall:
+      return Format(
+          "EyeDistance must be at least one pixel, PixelSize %g mm, for the eyes to see any "
+          "depth (it is %g mm)",
+          s.PixelSize, s.EyeDistance);
     case RenderRefusal::NoPattern:
       return "there is no pattern";
     case RenderRefusal::PatternNotEightBit:
@@ -61,17 +65,13 @@ std::string RenderRefusalMessage(RenderRefusal refusal) {
     case RenderRefusal::PictureMismatch:
       return "the picture is missing or is not an 8-bit image of Cols by Rows pixels";
     case RenderRefusal::CellSizeZero:
-      // A width of exactly 0 is a negative EyeDistance that cancels the picture's width;
-      // anything else is a scene whose sizes leave the range of the numbers.
-      if (RenderState.CellWidth == 0 && std::isfinite(RenderState.CellHeight) &&
-          RenderState.CellHeight != 0)
-        return Format(
-            "EyeDistance %g mm leaves the surface no width in the scene at this picture size",
-            s.EyeDistance);
       return Format(
           "PixelSize %g mm and PictureDistance %g mm put the surface out of the range "
           "the scene can be computed in",
           s.PixelSize, s.PictureDistance);
+    case RenderRefusal::NoPatternStrip:
+      return "Input surface lies on or in front of the picture plane in every row: the "
+             "picture would be of one colour";
   }
   return "unknown refusal";
 }

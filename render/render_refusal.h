@@ -1,6 +1,6 @@
 // Why a picture cannot be computed. The first two are the program's own error messages;
-// the others stop settings or images that would make a divisor or a modulus zero, or
-// leave nothing to sample, before the first row.
+// the others stop, before the first row, settings or images that would make a divisor or
+// a modulus zero, leave nothing to sample, or give a picture of one colour.
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@ enum class RenderRefusal {
   RowsNotPositive,
   PixelSizeNotPositive,
   PictureDistanceNotPositive,
-  SettingNotFinite,  // EyeDistance, Multiplication or (when used) Bias is NaN or infinite
+  SettingNotFinite,     // EyeDistance, Multiplication or (when used) Bias is NaN or infinite
+  EyeDistanceTooSmall,  // the eyes are less than one pixel apart, or swapped
   NoPattern,
   PatternNotEightBit,
   PatternEmpty,
@@ -22,6 +23,7 @@ enum class RenderRefusal {
   SurfaceTooSmall,  // fewer than one column or two rows
   PictureMismatch,  // no picture, or not 8 bits of Cols by Rows
   CellSizeZero,     // the surface would cover no width or height in the scene
+  NoPatternStrip,   // no row has a strip: every pixel would copy one not yet computed
 };
 
 // The message for a refusal, one line. The first two are exactly the program's message

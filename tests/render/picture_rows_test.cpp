@@ -142,20 +142,28 @@ TEST(RenderPicture, SurfaceInFrontOfThePicturePlaneIsRefused) {
             "Input surface overlaps the picture plane!");
 }
 
-TEST(RenderPicture, SurfaceOnThePicturePlaneCopiesEveryPixelOntoItself) {
+TEST(RenderPicture, SurfaceOnThePicturePlaneIsRefusedAsOneColour) {
+  // On the plane, or too near it for half a pixel of separation, every row's first
+  // separation is 0: no strip, every pixel copies itself, and the picture would stay 0.
   Dib pattern = DistinctPattern();
   Dib surface = Uniform(640, 480, 255);
-  UseDefaultSettings();
-  SceneSettings.Bias = 172.5f;  // 127.5 + 172.5 = 300 exactly: accepted
-  Dib picture = FreshPicture(pattern.get());
-  ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()), RenderRefusal::None);
-  for (int row = 599; row >= 0; --row) {
-    std::int16_t c0 = -1;
-    ASSERT_EQ(RenderRowStrip(static_cast<std::int16_t>(row), c0), RenderRefusal::None);
-    ASSERT_EQ(c0, 0) << row;
-    RenderRowRest(static_cast<std::int16_t>(row), c0);
+  struct Case {
+    float bias;
+    RenderRefusal expected;
+  } const cases[] = {
+      {172.5f, RenderRefusal::NoPatternStrip},  // 127.5 + 172.5 = 300 exactly
+      {172.0f, RenderRefusal::NoPatternStrip},
+      {170.0f, RenderRefusal::None},
+  };
+  for (const Case& c : cases) {
+    UseDefaultSettings();
+    SceneSettings.Bias = c.bias;
+    Dib picture = FreshPicture(pattern.get());
+    EXPECT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()), c.expected) << c.bias;
+    EXPECT_TRUE(AllZero(picture.get())) << c.bias;
   }
-  EXPECT_TRUE(AllZero(picture.get()));
+  EXPECT_NE(RenderRefusalMessage(RenderRefusal::NoPatternStrip).find("one colour"),
+            std::string::npos);
 }
 
 TEST(RenderPicture, SourceLeftOfTheRowReadsZero) {
@@ -226,20 +234,26 @@ TEST(RenderPicture, SurfaceBroughtInFrontStaysInsideTheRow) {
   ExpectCopyRule(surface.get(), &outside);
   EXPECT_GT(outside, 0);
 
-  // A plane far in front of the picture plane: c0 is below 0 on every row.
-  Dib plane = MakeImage(64, 64, [](int c, int r) { return c == 0 && r == 0 ? 0 : 250; });
+  // The top half far in front of the picture plane, the bottom half behind it: the top
+  // rows' first separations are below 0, so they have no strip and start at column 0.
+  Dib halves = MakeImage(64, 64, [](int, int r) { return r >= 32 ? 250 : 150; });
   UseDefaultSettings(1);
-  SceneSettings.Multiplication = 4.6f;  // level 250 stands about 450 mm high
-  SceneSettings.Cols = 120;
+  SceneSettings.Multiplication = 4.6f;  // level 250 stands 475 mm high
+  SceneSettings.Cols = 200;
   SceneSettings.Rows = 20;
   Dib pattern = DistinctPattern();
   Dib picture = FreshPicture(pattern.get());
-  ASSERT_EQ(RenderSetup(pattern.get(), plane.get(), picture.get()), RenderRefusal::None);
+  ASSERT_EQ(RenderSetup(pattern.get(), halves.get(), picture.get()), RenderRefusal::None);
   std::int16_t c0 = 0;
-  ASSERT_EQ(RenderRowStrip(10, c0), RenderRefusal::None);
+  ASSERT_EQ(RenderRowStrip(19, c0), RenderRefusal::None);
   EXPECT_LT(c0, 0);
   outside = 0;
-  ExpectCopyRule(plane.get(), &outside);
+  ExpectCopyRule(halves.get(), &outside);
+
+  // The whole surface in front: no row has a strip, and the picture would be all 0.
+  Dib plane = MakeImage(64, 64, [](int c, int r) { return c == 0 && r == 0 ? 0 : 250; });
+  Dib blank = FreshPicture(pattern.get());
+  EXPECT_EQ(RenderSetup(pattern.get(), plane.get(), blank.get()), RenderRefusal::NoPatternStrip);
 }
 
 TEST(RenderPicture, BisectionEndsWhenItCanNoLongerNarrow) {
@@ -286,8 +300,20 @@ TEST(RenderPicture, UnusableSettingsAndImagesAreRefusedBeforeTheFirstRow) {
        RenderRefusal::SettingNotFinite},
       {"Bias NaN", [](SceneSettingsRecord& s) { s.Bias = std::nanf(""); },
        RenderRefusal::SettingNotFinite},
-      {"EyeDistance cancelling the width",  // CellWidth (400 * 2 - 800) / 640 = 0
-       [](SceneSettingsRecord& s) { s.EyeDistance = -800; }, RenderRefusal::CellSizeZero},
+      // The eyes coincide, are swapped, or are closer than one pixel (0.5 mm): every
+      // pixel would copy itself or one not yet computed.
+      {"EyeDistance 0", [](SceneSettingsRecord& s) { s.EyeDistance = 0; },
+       RenderRefusal::EyeDistanceTooSmall},
+      {"EyeDistance 1e-30", [](SceneSettingsRecord& s) { s.EyeDistance = 1e-30f; },
+       RenderRefusal::EyeDistanceTooSmall},
+      {"EyeDistance 0.4", [](SceneSettingsRecord& s) { s.EyeDistance = 0.4f; },
+       RenderRefusal::EyeDistanceTooSmall},
+      {"EyeDistance -10", [](SceneSettingsRecord& s) { s.EyeDistance = -10; },
+       RenderRefusal::EyeDistanceTooSmall},
+      {"EyeDistance -90", [](SceneSettingsRecord& s) { s.EyeDistance = -90; },
+       RenderRefusal::EyeDistanceTooSmall},
+      {"EyeDistance -800", [](SceneSettingsRecord& s) { s.EyeDistance = -800; },
+       RenderRefusal::EyeDistanceTooSmall},
   };
   Dib pattern = DistinctPattern();
   Dib surface = Uniform(640, 480, 0);
@@ -299,22 +325,25 @@ TEST(RenderPicture, UnusableSettingsAndImagesAreRefusedBeforeTheFirstRow) {
     EXPECT_FALSE(RenderRefusalMessage(c.expected).empty());
     EXPECT_TRUE(AllZero(picture.get())) << c.what;
   }
-  // The cell-size refusal names the value that caused it.
+  // The refusals name the value that caused them.
   struct Named {
     void (*change)(SceneSettingsRecord&);
+    RenderRefusal refusal;
     const char* named;
   } const named[] = {
-      {[](SceneSettingsRecord& s) { s.EyeDistance = -800; }, "EyeDistance -800 mm"},
-      {[](SceneSettingsRecord& s) { s.PictureDistance = 3e38f; }, "PictureDistance 3e+38 mm"},
+      {[](SceneSettingsRecord& s) { s.PictureDistance = 3e38f; }, RenderRefusal::CellSizeZero,
+       "PictureDistance 3e+38 mm"},
+      {[](SceneSettingsRecord& s) { s.EyeDistance = -10; }, RenderRefusal::EyeDistanceTooSmall,
+       "EyeDistance must be at least one pixel, PixelSize 0.5 mm, for the eyes to see any depth "
+       "(it is -10 mm)"},
   };
   for (const Named& n : named) {
     UseDefaultSettings();
     Dib picture = FreshPicture(pattern.get());
     n.change(SceneSettings);
-    ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()),
-              RenderRefusal::CellSizeZero);
-    EXPECT_NE(RenderRefusalMessage(RenderRefusal::CellSizeZero).find(n.named), std::string::npos)
-        << RenderRefusalMessage(RenderRefusal::CellSizeZero);
+    ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()), n.refusal);
+    EXPECT_NE(RenderRefusalMessage(n.refusal).find(n.named), std::string::npos)
+        << RenderRefusalMessage(n.refusal);
   }
 
   // Bias plays no part with Average set, so it may be anything.

@@ -248,6 +248,7 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
   WriteAll(dir_ / "cut.bmp", cut);
   WriteAll(dir_ / "old.bmp", "the previous picture");
   fs::create_directory(dir_ / "folder.ini");
+  WriteAll(dir_ / "eyes.ini", "[Scene]\nEyeDistance=0x10\n");  // reads as 0
 
   struct Case {
     std::vector<std::string> args;
@@ -288,6 +289,11 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
       {{"--function", "201", "--settings", "folder.ini", "-o", "x.bmp"},
        1,
        "folder.ini: cannot read the settings file (it is a directory)"},
+      {{"--function", "201", "--settings", "eyes.ini", "-o", "x.bmp"},
+       1,
+       "EyeDistance must be at least one pixel, PixelSize 0.5 mm, for the eyes to see any depth "
+       "(it is 0 mm)"},
+      {{"--function", "201", "-o", "x.bmp", "--eye-distance", "-90"}, 1, "EyeDistance must"},
       {{"--function", "201", "-o", "x.bmp", "--bias", "200", "--average", "off"},
        1,
        "sterex-render: Input surface overlaps the picture plane!\n"},
