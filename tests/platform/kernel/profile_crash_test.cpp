@@ -11,7 +11,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_hook.h"
-#include "tests/kernel/temp_dir.h"
+#include "tests/platform/kernel/temp_dir.h"
 
 using namespace w16;
 using kernel_test::ReadAll;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
-#include "tests/kernel/temp_dir.h"
+#include "tests/platform/kernel/temp_dir.h"
 
 using namespace w16;
 using kernel_test::ReadAll;

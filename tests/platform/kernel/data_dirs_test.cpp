@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/kernel/temp_dir.h"
+#include "tests/platform/kernel/temp_dir.h"
 
 namespace {
 

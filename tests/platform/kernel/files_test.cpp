@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
-#include "tests/kernel/temp_dir.h"
+#include "tests/platform/kernel/temp_dir.h"
 
 using namespace w16;
 using kernel_test::ReadAll;
