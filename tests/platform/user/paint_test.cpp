@@ -1,6 +1,6 @@
 // Painting: update rectangles and erase flags, child DC clipping, CS_PARENTDC, frames
 // through WM_NCPAINT and GetWindowDC, and what reaches the host's present().
-#include "tests/user/user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 namespace user_test {
 namespace {

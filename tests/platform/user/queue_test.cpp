@@ -1,6 +1,6 @@
 // The queue: posting, peeking, WM_PAINT synthesis, WM_QUIT, translation of key presses,
 // nested loops answered by the script, and closing through SC_CLOSE.
-#include "tests/user/user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 namespace user_test {
 namespace {

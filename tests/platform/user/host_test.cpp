@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tests/user/user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 namespace user_test {
 namespace {

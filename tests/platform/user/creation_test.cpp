@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/user/menus/menu.h"
-#include "tests/user/user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 namespace user_test {
 namespace {

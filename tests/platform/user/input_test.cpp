@@ -1,7 +1,7 @@
 // Input: hit testing with HTTRANSPARENT, disabled windows, capture, double clicks on the
 // virtual clock, cursors, focus and activation, the keyboard, and the inert owner of a
 // modal popup.
-#include "tests/user/user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 namespace user_test {
 namespace {
