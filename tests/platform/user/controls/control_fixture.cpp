@@ -1,4 +1,4 @@
-#include "tests/controls/control_fixture.h"
+#include "tests/platform/user/controls/control_fixture.h"
 
 namespace control_test {
 

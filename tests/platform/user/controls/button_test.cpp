@@ -1,6 +1,6 @@
 // Buttons: pressing and releasing with the mouse and Space, checks and radio groups,
 // double clicks, dialog codes and styles.
-#include "tests/controls/control_fixture.h"
+#include "tests/platform/user/controls/control_fixture.h"
 
 namespace control_test {
 namespace {

@@ -2,7 +2,7 @@
 // relies on them for (selection on Tab, radio groups, combo boxes keeping Enter and
 // Escape while open, labels passing mnemonics on).
 #include "platform/user/dialogs/dialogs.h"
-#include "tests/controls/control_fixture.h"
+#include "tests/platform/user/controls/control_fixture.h"
 
 namespace control_test {
 namespace {

@@ -1,7 +1,7 @@
 // Single-line edits: typing, EN_CHANGE, the limit, selection by keys and mouse, the
 // clipboard keys, sideways scrolling.
 #include "platform/user/controls/control_support.h"
-#include "tests/controls/control_fixture.h"
+#include "tests/platform/user/controls/control_fixture.h"
 
 namespace control_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tests/controls/control_fixture.h"
+#include "tests/platform/user/controls/control_fixture.h"
 
 namespace control_test {
 namespace {

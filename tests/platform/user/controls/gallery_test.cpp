@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/control_fixture.h"
+#include "tests/platform/user/controls/control_fixture.h"
 
 namespace control_test {
 namespace {

@@ -1,7 +1,7 @@
 // Drop-down list combo boxes: opening and closing by mouse and keyboard, choosing, the
 // popup's placement, owner-drawn sorted boxes.
 #include "platform/host/headless.h"
-#include "tests/controls/control_fixture.h"
+#include "tests/platform/user/controls/control_fixture.h"
 
 namespace control_test {
 namespace {

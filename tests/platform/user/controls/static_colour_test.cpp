@@ -1,5 +1,5 @@
 // Statics, and what every control does with WM_CTLCOLOR and when disabled.
-#include "tests/controls/control_fixture.h"
+#include "tests/platform/user/controls/control_fixture.h"
 
 namespace control_test {
 namespace {
