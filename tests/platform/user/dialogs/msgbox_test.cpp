@@ -1,6 +1,6 @@
 // Message boxes: results from the keyboard and mouse, answered through the script; modality
 // with and without an owner; colours from the owner; sizing; the standard icons.
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/platform/user/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
 namespace {

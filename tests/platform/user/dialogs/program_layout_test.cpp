@@ -3,7 +3,7 @@
 // WS_GROUP), the function chooser (radio buttons in template order, not screen order)
 // and the file-open layout (labels whose mnemonics pass the focus to lists and boxes).
 #include "controls/trstatic.h"
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/platform/user/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
 namespace {

@@ -1,6 +1,6 @@
 // Making dialogs from templates: order of creation, the font, dialog units, the first
 // focus, showing, colours and failures.
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/platform/user/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
 namespace {

@@ -1,5 +1,5 @@
 // The item helpers: numbers in fields, check states, radio groups, and missing ids.
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/platform/user/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
 namespace {

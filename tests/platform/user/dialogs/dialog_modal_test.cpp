@@ -1,7 +1,7 @@
 // Modal dialogs: the owner disabled and inert for the dialog's life, nested loops, and
 // the ways a modal loop ends.
 #include "platform/kernel/kernel.h"
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/platform/user/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
 namespace {

@@ -1,5 +1,5 @@
 // The keyboard interface: Tab order, the arrows in a group, mnemonics, Enter and Escape.
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/platform/user/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/platform/user/dialogs/dialog_fixture.h"
 
 #include <cstdio>
 
