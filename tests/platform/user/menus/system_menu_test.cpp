@@ -1,7 +1,7 @@
 // The system menu: the standard items, the window's own copy and its reset, and a greyed
 // Close against every way the system closes a window.
 #include "platform/user/input.h"
-#include "tests/menus/menu_fixture.h"
+#include "tests/platform/user/menus/menu_fixture.h"
 
 namespace menu_test {
 namespace {

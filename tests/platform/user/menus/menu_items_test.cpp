@@ -2,7 +2,7 @@
 // calls, recursive destruction and stale handles.
 #include <cstring>
 
-#include "tests/menus/menu_fixture.h"
+#include "tests/platform/user/menus/menu_fixture.h"
 
 namespace menu_test {
 namespace {

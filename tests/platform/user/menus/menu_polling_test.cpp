@@ -1,7 +1,7 @@
 // A command chosen from the menu bar while a long computation keeps the window alive by
 // polling the queue with PeekMessage, as the program's abort polling does.
 #include "platform/user/input.h"
-#include "tests/menus/menu_fixture.h"
+#include "tests/platform/user/menus/menu_fixture.h"
 
 namespace menu_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/user/input.h"
-#include "tests/menus/menu_fixture.h"
+#include "tests/platform/user/menus/menu_fixture.h"
 
 namespace menu_test {
 namespace {

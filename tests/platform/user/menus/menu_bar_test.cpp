@@ -1,6 +1,6 @@
 // The menu bar: one line that AdjustWindowRect adds exactly, its layout with the popup at
 // the right end, its pixels (greyed text), SetMenu swaps and DrawMenuBar.
-#include "tests/menus/menu_fixture.h"
+#include "tests/platform/user/menus/menu_fixture.h"
 
 namespace menu_test {
 namespace {
