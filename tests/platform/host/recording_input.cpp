@@ -1,4 +1,4 @@
-#include "tests/sdlhost/recording_input.h"
+#include "tests/platform/host/recording_input.h"
 
 #include "platform/user/input.h"
 

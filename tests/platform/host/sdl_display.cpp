@@ -1,4 +1,4 @@
-#include "tests/sdlhost/sdl_display.h"
+#include "tests/platform/host/sdl_display.h"
 
 #include <chrono>
 #include <cstdlib>

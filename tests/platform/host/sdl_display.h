@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "tests/sdlhost/recording_input.h"
-#include "tests/sdlhost/xvfb_server.h"
+#include "tests/platform/host/recording_input.h"
+#include "tests/platform/host/xvfb_server.h"
 
 namespace sdltest {
 

@@ -1,4 +1,4 @@
-#include "tests/sdlhost/xvfb_server.h"
+#include "tests/platform/host/xvfb_server.h"
 
 #include <fcntl.h>
 #include <poll.h>

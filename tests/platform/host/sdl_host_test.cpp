@@ -14,8 +14,8 @@
 #include "platform/host/host.h"
 #include "platform/host/sdl_detail.h"
 #include "platform/user/input.h"
-#include "tests/sdlhost/recording_input.h"
-#include "tests/sdlhost/sdl_display.h"
+#include "tests/platform/host/recording_input.h"
+#include "tests/platform/host/sdl_display.h"
 
 namespace {
 
