@@ -4,7 +4,7 @@
 
 #include "controls/meter.h"
 #include "resources/program_resources.h"
-#include "tests/program_controls/controls_fixture.h"
+#include "tests/controls/controls_fixture.h"
 
 namespace progctl_test {
 namespace {

@@ -2,7 +2,7 @@
 // rule, and the types it leaves alone.
 #include "dialogs/dialog_colour.h"
 
-#include "tests/program_controls/controls_fixture.h"
+#include "tests/controls/controls_fixture.h"
 
 namespace progctl_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/headless.h"
-#include "tests/program_controls/controls_fixture.h"
+#include "tests/controls/controls_fixture.h"
 
 namespace progctl_test {
 namespace {

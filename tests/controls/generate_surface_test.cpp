@@ -14,7 +14,7 @@
 #include "platform/kernel/kernel.h"
 #include "resources/program_resources.h"
 #include "surface/surface_functions.h"
-#include "tests/program_controls/controls_fixture.h"
+#include "tests/controls/controls_fixture.h"
 
 namespace progctl_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/program_controls/controls_fixture.h"
+#include "tests/controls/controls_fixture.h"
 
 #include "controls/meter.h"
 #include "controls/trstatic.h"
