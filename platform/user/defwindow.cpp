@@ -54,7 +54,7 @@ LRESULT OnPaint(HWND hwnd) {
 // The plain one-pixel border in the window-frame colour, and the menu bar.
 LRESULT OnNcPaint(Window* w) {
   HWND hwnd = w->hwnd;
-  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w), false);
+  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w));
   int bar = MenuBarHeight(w);
   if (in.left == 0 && in.top == 0 && bar == 0) return 0;
   HDC dc = GetWindowDC(hwnd);
@@ -85,7 +85,7 @@ LRESULT OnNcHitTest(Window* w, LPARAM lParam) {
   POINT o = ClientOriginOnScreen(w);
   RECT client{o.x, o.y, o.x + ClientWidth(w), o.y + ClientHeight(w)};
   if (Contains(client, p)) return HTCLIENT;
-  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w), false);
+  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w));
   int bar = MenuBarHeight(w);
   if (bar > 0 && p.y >= wr.top + in.top && p.y < wr.top + in.top + bar) return HTMENU;
   return HTBORDER;

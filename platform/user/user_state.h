@@ -148,8 +148,9 @@ RECT VisibleWindowInSurface(const Window* w);
 // Where the client area's top left lies on the screen.
 POINT ClientOriginOnScreen(const Window* w);
 POINT SurfaceOriginOnScreen(const Window* w);  // of the window's top-level
-// Non-client insets: left, top, right, bottom.
-RECT NonClientInsets(DWORD style, DWORD exStyle, bool topLevel, bool hasMenu);
+// Non-client insets: left, top, right, bottom. From the style alone: the frame only; of a
+// window: the frame and its menu bar.
+RECT NonClientInsets(DWORD style, DWORD exStyle, bool topLevel);
 RECT NonClientInsets(const Window* w);
 int ClientWidth(const Window* w);
 int ClientHeight(const Window* w);
@@ -214,7 +215,7 @@ void SetMinimizedByDesktop(Window* w, bool minimized);
 
 // ---- Hooks for the menu code, which the menu bar and popup menus fill in ---------------
 struct MenuHooks {
-  // The height of the window's menu bar line (0 for none); null: one SM_CYMENU line.
+  // The height of the menu bar of a top-level window that has a menu; null: no bar.
   int (*bar_height)(HWND hwnd, HMENU menu) = nullptr;
   // Draws the menu bar into the window DC, in the rectangle given (window coordinates).
   void (*paint_bar)(HWND hwnd, HMENU menu, HDC windowDC, const RECT* bar) = nullptr;
@@ -234,7 +235,9 @@ struct MenuHooks {
 // The hooks as the menu code fills them (platform/user/menus/bar.cpp).
 MenuHooks MakeMenuHooks();
 MenuHooks& menu_hooks();
-int MenuBarHeight(const Window* w);
+int MenuBarHeight(const Window* w);  // 0 for none
+// One line of the menu bar: what AdjustWindowRect adds for a menu (platform/user/menus/bar.cpp).
+int MenuBarLineHeight();
 
 // ---- Host --------------------------------------------------------------------------------
 // The host to use: the one set, else the headless host (for code that never chose one).

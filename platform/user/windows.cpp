@@ -43,11 +43,11 @@ bool IsDescendant(HWND ancestor, HWND hwnd) {
 
 int MenuBarHeight(const Window* w) {
   if (!w->menu || (w->style & WS_CHILD)) return 0;
-  if (menu_hooks().bar_height) return menu_hooks().bar_height(w->hwnd, w->menu);
-  return GetSystemMetrics(SM_CYMENU);
+  const MenuHooks& hooks = menu_hooks();
+  return hooks.bar_height ? hooks.bar_height(w->hwnd, w->menu) : 0;
 }
 
-RECT NonClientInsets(DWORD style, DWORD exStyle, bool topLevel, bool hasMenu) {
+RECT NonClientInsets(DWORD style, DWORD exStyle, bool topLevel) {
   RECT in;
   bool border;
   if (topLevel) {
@@ -60,12 +60,11 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool topLevel, bool hasMenu) {
     border = (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0;
   }
   if (border) in = RECT{1, 1, 1, 1};
-  if (hasMenu && topLevel) in.top += GetSystemMetrics(SM_CYMENU);
   return in;
 }
 
 RECT NonClientInsets(const Window* w) {
-  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w), false);
+  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w));
   in.top += MenuBarHeight(w);
   return in;
 }
@@ -199,7 +198,7 @@ host::SurfaceId CreateSurfaceFor(Window* w) {
   const host::Host* h = H();
   if (!h || !h->create_surface) return 0;
   unsigned flags = 0;
-  RECT in = NonClientInsets(w->style, w->exStyle, true, false);
+  RECT in = NonClientInsets(w->style, w->exStyle, true);
   bool decorated =
       (in.left == 0) && !(w->exStyle & WS_EX_W16_POPUPMENU) &&
       (!(w->style & WS_POPUP) || (w->style & (WS_CAPTION | WS_DLGFRAME | WS_THICKFRAME)) ||
@@ -769,8 +768,8 @@ void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 void AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
   if (!rect) return;
   bool top = !(style & WS_CHILD);
-  RECT in = NonClientInsets(style, exStyle, top, false);
-  if (menu && top) in.top += GetSystemMetrics(SM_CYMENU);
+  RECT in = NonClientInsets(style, exStyle, top);
+  if (menu && top) in.top += MenuBarLineHeight();
   rect->left -= in.left;
   rect->top -= in.top;
   rect->right += in.right;

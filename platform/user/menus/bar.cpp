@@ -39,6 +39,11 @@ void PaintBarHook(HWND hwnd, HMENU menu, HDC dc, const RECT* bar) {
   if (bar) PaintBar(hwnd, menu, dc, *bar, TrackedBarHilite(hwnd));
 }
 
+// The bar takes one line, whatever its items.
+int BarHeightHook(HWND, HMENU) {
+  return MenuBarLineHeight();
+}
+
 void WindowDestroyed(HWND hwnd) {
   ForgetSystemMenu(hwnd);
 }
@@ -47,6 +52,7 @@ void WindowDestroyed(HWND hwnd) {
 
 MenuHooks MakeMenuHooks() {
   MenuHooks h;
+  h.bar_height = BarHeightHook;
   h.paint_bar = PaintBarHook;
   h.track = TrackFromSystemCommand;
   h.load_class_menu = LoadClassMenu;
@@ -86,12 +92,16 @@ void LayoutBar(Menu* bar, const RECT& barRect) {
   }
 }
 
+int MenuBarLineHeight() {
+  return GetSystemMetrics(SM_CYMENU);
+}
+
 RECT BarRectInWindow(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return RECT{};
   int bar = MenuBarHeight(w);
   if (bar <= 0) return RECT{};
-  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w), false);
+  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w));
   int ww = w->rect.right - w->rect.left;
   return RECT{in.left, in.top, ww - in.right, in.top + bar};
 }

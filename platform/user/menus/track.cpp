@@ -66,8 +66,7 @@ RECT BarItemScreenRect(int index) {
   POINT o = WindowOrigin(t.owner);
   if (index == kSystemItem) {
     // The desktop draws the caption: the system menu opens at the window's top left.
-    RECT in =
-        NonClientInsets(static_cast<DWORD>(GetWindowLong(t.owner, GWL_STYLE)), 0, true, false);
+    RECT in = NonClientInsets(static_cast<DWORD>(GetWindowLong(t.owner, GWL_STYLE)), 0, true);
     return RECT{o.x + in.left, o.y + in.top, o.x + in.left, o.y + in.top};
   }
   Menu* m = FindMenu(t.bar);
