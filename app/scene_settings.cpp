@@ -44,3 +44,15 @@ float SettingTextToFloat(const char* text) {
   const std::string number(start, p);
   return static_cast<float>(std::strtod(number.c_str(), nullptr));
 }
+
+std::int32_t SettingTextToLong(const char* text) {
+  const char* p = text;
+  while (IsSpace(*p)) ++p;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  // Unsigned arithmetic wraps where a signed long would overflow, keeping the low 32 bits.
+  std::uint32_t value = 0;
+  while (IsDigit(*p)) value = value * 10u + static_cast<std::uint32_t>(*p++ - '0');
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);
+}

@@ -38,3 +38,8 @@ void ReadAverageSetting(const char* file);
 // (leading white space, sign, decimal digits, point, exponent; hexadecimal numbers, "inf"
 // and "nan" are no numbers; 0 when there is none), stored at single precision.
 float SettingTextToFloat(const char* text);
+
+// The number at the start of a text typed for an integer setting, as the standard
+// library's atol reads it (leading white space, sign, decimal digits; 0 when there is
+// none), worked out on 32 bits: digits beyond that range wrap instead of overflowing.
+std::int32_t SettingTextToLong(const char* text);

@@ -49,3 +49,8 @@ LRESULT DialogCtlColor(HWND window, HDC dc, HWND control, WORD type) {
       return Brush(LTGRAY_BRUSH);
   }
 }
+
+LRESULT DialogCtlColorMessage(HWND window, WPARAM wParam, LPARAM lParam) {
+  const auto l = static_cast<std::uintptr_t>(lParam);
+  return DialogCtlColor(window, wParam, LOWORD(l), HIWORD(l));
+}

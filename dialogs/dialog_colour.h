@@ -14,3 +14,8 @@ constexpr int kWhiteCheckBoxId = 112;
 // control type, and returns the stock brush to paint with (high word 0). The window is
 // not consulted; a type the table does not know leaves the device context alone.
 w16::LRESULT DialogCtlColor(w16::HWND window, w16::HDC dc, w16::HWND control, w16::WORD type);
+
+// DialogCtlColor for a WM_CTLCOLOR message as a procedure receives it: the device context
+// in the 16-bit parameter, the control window and its type in the low and high word of the
+// 32-bit one.
+w16::LRESULT DialogCtlColorMessage(w16::HWND window, w16::WPARAM wParam, w16::LPARAM lParam);

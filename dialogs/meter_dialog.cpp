@@ -7,10 +7,8 @@ using namespace w16;
 
 BOOL METERDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CTLCOLOR: {
-      const auto l = static_cast<std::uintptr_t>(lParam);
-      return static_cast<BOOL>(DialogCtlColor(dialog, wParam, LOWORD(l), HIWORD(l)));
-    }
+    case WM_CTLCOLOR:
+      return static_cast<BOOL>(DialogCtlColorMessage(dialog, wParam, lParam));
   }
   return FALSE;
 }

@@ -2,4 +2,8 @@
 
 void RegisterProgramResources() {
   w16::RegisterDialogTemplate(MeterDlgTemplate());
+  w16::RegisterDialogTemplate(OptionsTemplate());
+  w16::RegisterDialogTemplate(SelectTemplate());
+  w16::RegisterDialogTemplate(AboutTemplate());
+  w16::RegisterDialogTemplate(OpenSaveDlgTemplate());
 }
