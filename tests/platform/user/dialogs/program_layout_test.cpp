@@ -1,8 +1,9 @@
-// The keyboard rules on dialogs laid out as the program's own: the settings dialog (a
+// The keyboard rules on the program's own dialog templates: the settings dialog (a
 // default button disabled at first, a check box without a tab stop, labels in relief with
 // WS_GROUP), the function chooser (radio buttons in template order, not screen order)
 // and the file-open layout (labels whose mnemonics pass the focus to lists and boxes).
 #include "controls/trstatic.h"
+#include "resources/program_resources.h"
 #include "tests/platform/user/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
@@ -11,83 +12,6 @@ namespace {
 using w16::testing::PressKey;
 using w16::testing::SetScript;
 using w16::testing::TypeText;
-
-constexpr DWORD kDialog = 0x80C800C0;  // popup, caption, system menu, modal frame, font
-
-DialogItem Tr(int id, DWORD style, int x, int y, int cx, int cy, const char* text) {
-  return {"TrStatic", id, style, x, y, cx, cy, text};
-}
-
-void RegisterSettingsLayout() {
-  DialogTemplate t{"OPTIONS", "Sterex Options", 58, 35, 172, 156, kDialog, "MS Sans Serif", 8, {}};
-  t.controls = {
-      Tr(-1, 0x50820000, 3, 95, 166, 44, ""),
-      Tr(-1, 0x50820000, 3, 3, 166, 44, ""),
-      Tr(-1, 0x50820000, 3, 49, 166, 44, ""),
-      Tr(-1, 0x50820101, 3, 95, 166, 10, "Output Picture"),
-      Tr(-1, 0x50820101, 3, 3, 166, 10, "Scene"),
-      Tr(-1, 0x50820101, 3, 49, 166, 10, "Input Surface"),
-      {"button", 1, 0x58010001, 68, 142, 45, 11, "&OK"},
-      {"edit", 104, 0x508100C0, 105, 16, 42, 12, ""},
-      {"edit", 105, 0x508100C0, 105, 31, 42, 12, ""},
-      {"edit", 106, 0x508100C0, 32, 77, 42, 12, ""},
-      {"edit", 107, 0x508100C0, 105, 77, 42, 12, ""},
-      {"edit", 109, 0x508100C0, 32, 108, 27, 12, ""},
-      {"edit", 111, 0x508100C0, 32, 123, 27, 12, ""},
-      {"edit", 110, 0x508100C0, 105, 123, 42, 12, ""},
-      {"button", 2, 0x50010000, 120, 142, 45, 11, "&Cancel"},
-      {"button", 112, 0x50000003, 141, 63, 8, 8, ""},
-      Tr(-1, 0x50020002, 47, 63, 91, 10, "Use avg. value as a bias:"),
-      Tr(-1, 0x50020000, 10, 18, 79, 8, "Left-Right Eye Distance:"),
-      Tr(-1, 0x50020000, 10, 33, 80, 8, "Picture-Eye Distance:"),
-      Tr(-1, 0x50020000, 10, 125, 21, 8, "Rows:"),
-      Tr(-1, 0x50020002, 89, 110, 58, 8, "Pixel Granularity:"),
-      Tr(-1, 0x50020000, 10, 110, 21, 8, "Cols:"),
-      Tr(-1, 0x50020000, 10, 79, 21, 8, "Mult.:"),
-      Tr(-1, 0x50020000, 83, 79, 21, 8, "Bias:"),
-  };
-  RegisterDialogTemplate(t);
-}
-
-void RegisterChooserLayout() {
-  DialogTemplate t{"SELECT", "Generate 3D Surface", 108, 49, 196, 138,
-                   kDialog,  "MS Sans Serif",       8,   {}};
-  t.controls = {
-      Tr(-1, 0x50820000, 7, 5, 182, 97, ""),
-      {"button", 1, 0x58030001, 86, 122, 45, 11, "&OK"},
-      {"button", 2, 0x50030000, 144, 122, 45, 11, "&Cancel"},
-      {"button", 201, 0x50030009, 12, 23, 171, 12, "z = one"},
-      {"button", 205, 0x50000009, 12, 84, 171, 12, "z = five"},
-      {"button", 204, 0x50000009, 12, 68, 171, 12, "z = four"},
-      {"button", 203, 0x50000009, 12, 53, 171, 12, "z = three"},
-      {"button", 202, 0x50000009, 12, 38, 171, 12, "z = two"},
-      Tr(-1, 0x50820101, 12, 10, 171, 10, "Function z = f( x, y )"),
-      Tr(-1, 0x50820001, 7, 106, 182, 10, "After choosing OK button, wait for a moment. "),
-  };
-  RegisterDialogTemplate(t);
-}
-
-void RegisterFileLayout() {
-  DialogTemplate t{"OPENSAVEDLG", "Open", 36, 24, 264, 134, kDialog, "MS Sans Serif", 8, {}};
-  t.controls = {
-      Tr(1090, 0x50020000, 6, 6, 91, 9, "File &Name:"),
-      {"edit", 1152, 0x50810480, 6, 16, 91, 12, ""},
-      {"listbox", 1120, 0x50A11053, 6, 32, 91, 68, ""},
-      Tr(-1, 0x50020000, 110, 6, 92, 9, "&Directories:"),
-      Tr(1088, 0x50020080, 110, 18, 92, 9, ""),
-      {"listbox", 1121, 0x50A11053, 110, 32, 92, 68, ""},
-      Tr(1089, 0x50020000, 6, 104, 91, 9, "List Files of &Type:"),
-      {"combobox", 1136, 0x50A10043, 6, 114, 91, 44, ""},
-      Tr(1091, 0x50020000, 110, 104, 92, 9, "Dri&ves:"),
-      {"combobox", 1137, 0x50A10353, 110, 114, 92, 68, ""},
-      {"button", 1, 0x50030001, 208, 6, 50, 14, "OK"},
-      {"button", 2, 0x50030000, 208, 24, 50, 14, "Cancel"},
-      {"button", 1038, 0x50030000, 208, 46, 50, 14, "&Help"},
-      {"button", 1040, 0x50030003, 208, 71, 8, 8, "&Read Only"},
-      Tr(1091, 0x40020000, 219, 71, 39, 9, "&Read Only"),
-  };
-  RegisterDialogTemplate(t);
-}
 
 // The chooser's procedure, as the program's: OK enabled by the first choice, a double
 // click ends at once, Cancel gives 200.
@@ -121,9 +45,7 @@ class ProgramLayouts : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     ASSERT_NE(RegisterTrStaticClass(0), 0);
-    RegisterSettingsLayout();
-    RegisterChooserLayout();
-    RegisterFileLayout();
+    RegisterProgramResources();
     owner_ = MakeMainWindow();
   }
   HWND Open(const char* name, DialogProc proc = TestDialogProc) {
