@@ -8,8 +8,7 @@
 
 #if W16_HAVE_CONTROLS
 namespace w16 {
-// Registers "static", "button", "edit", "listbox", "combobox" and "scrollbar"
-// (platform/user/controls/).
+// Registers the standard control classes (platform/user/controls/register.cpp).
 void RegisterControlClasses();
 }  // namespace w16
 #endif

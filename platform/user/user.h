@@ -441,8 +441,8 @@ inline LPARAM MAKELPARAM_POINT(int x, int y) {
 WORD RegisterClass(const WNDCLASS* wc);
 // Fails while windows of the class exist.
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
-// Looks up a class of the instance, then the global classes, then the system classes
-// ("static", "button", "edit", "listbox", "combobox", "scrollbar").
+// Looks up a class of the instance, then the global classes, then the system classes (the
+// standard controls).
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
 int GetClassName(HWND hwnd, LPSTR buffer, int size);
 WORD GetClassWord(HWND hwnd, int index);

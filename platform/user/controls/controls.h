@@ -1,6 +1,5 @@
-// The standard control classes: "button", "static", "edit", "listbox", "combobox" and
-// "scrollbar". Their styles, messages, notifications and the owner-draw records, with the
-// values of the 16-bit interface.
+// The standard control classes (register.cpp registers them): their styles, messages,
+// notifications and the owner-draw records, with the values of the 16-bit interface.
 #pragma once
 
 #include "platform/types.h"
@@ -306,7 +305,8 @@ struct DELETEITEMSTRUCT {
   DWORD itemData = 0;
 };
 
-// Registers the six classes as system classes (called once by RegisterSystemClasses).
+// Registers the standard control classes as system classes (called once by
+// RegisterSystemClasses).
 void RegisterControlClasses();
 
 }  // namespace w16

@@ -1,4 +1,5 @@
-// Registers the standard control classes as system classes.
+// Registers the standard control classes as system classes: "button", "static", "edit",
+// "listbox", "combobox" and "scrollbar".
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls/control_support.h"
 #include "platform/user/controls/listbox_internal.h"
