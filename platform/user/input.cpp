@@ -1,6 +1,6 @@
-// The input queue the hosts feed, and how its entries become messages: hit testing through
-// WM_NCHITTEST, mouse routing with capture, activation on click, double clicks on the
-// layer's clock, keyboard routing to the focus window and the key state.
+// The raw input entries the hosts put into the message queue, and how they become messages: hit
+// testing through WM_NCHITTEST, mouse routing with capture, activation on click, double clicks on
+// the layer's clock, keyboard routing to the focus window and the key state.
 #include "platform/user/input.h"
 
 #include <cstdlib>

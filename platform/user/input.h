@@ -1,4 +1,5 @@
-// The layer's input queue: the one way native input enters the layer. Hosts call these
+// Input into the one message queue: raw mouse and key entries, made messages when the
+// queue reaches them. This is the one way native input enters the layer: hosts call these
 // as they read native events; tests call the same functions to inject input. Coordinates
 // are screen coordinates; the layer hit-tests them to windows.
 #pragma once
