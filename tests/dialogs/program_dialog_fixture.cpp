@@ -69,7 +69,7 @@ int ProgramDialogTest::RunModal(const char* name, DialogProc proc, std::vector<S
     if (next == steps.size() || dialog == 0 || dialog == main_) {
       ADD_FAILURE() << "the dialog is still open after " << next << " steps";
       // End it so that the test can go on.
-      if (dialog && dialog != main_) EndDialog(dialog, -2);
+      if (dialog && dialog != main_) EndWithoutInput(dialog, -2);
       return true;
     }
     steps[next++](dialog);
@@ -80,6 +80,12 @@ int ProgramDialogTest::RunModal(const char* name, DialogProc proc, std::vector<S
   EXPECT_EQ(next, steps.size()) << "the dialog ended before its last step";
   w16::testing::RunUntilIdle();
   return result;
+}
+
+void ProgramDialogTest::EndWithoutInput(HWND dialog, int result) {
+  EndDialog(dialog, result);
+  // The modal loop looks at the ending once it has handled a message.
+  PostMessage(dialog, WM_NULL, 0, 0);
 }
 
 std::string ProgramDialogTest::SettingsPath() const {

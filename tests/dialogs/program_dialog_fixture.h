@@ -35,6 +35,9 @@ class ProgramDialogTest : public ::testing::Test {
   // returns DialogBox's result. Fails the test when the dialog outlives its steps.
   int RunModal(const char* name, DialogProc proc, std::vector<Step> steps);
 
+  // Ends the modal dialog from a step, after a look at it, without any input.
+  static void EndWithoutInput(HWND dialog, int result);
+
   // The settings file's text, and whether it exists.
   std::string SettingsText() const;
   bool SettingsFileExists() const;
