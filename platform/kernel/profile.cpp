@@ -1,7 +1,11 @@
 // Private-profile settings files and the Windows directory they live in.
 //
-// Reads never create anything. Each write is a locked read-modify-write with an atomic
-// replace (profile_store.cpp), so a crash or a second running copy never loses a key.
+// Reads never create anything and scan the file once, holding no more than one line
+// (profile_read.cpp). Each write is a locked read-modify-write with an atomic replace
+// (profile_store.cpp), so a crash or a second running copy never loses a key. No failure,
+// not even one to allocate memory, leaves these functions other than as their result.
+//
+// A value enclosed in a pair of double or single quotes is read without them.
 //
 // GetPrivateProfileInt reads an optional sign and decimal digits and returns the low 16
 // bits of the 32-bit result, so a negative number written by the program reads back as
@@ -20,8 +24,9 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/path_lookup.h"
+#include "platform/kernel/profile_lines.h"
+#include "platform/kernel/profile_read.h"
 #include "platform/kernel/profile_store.h"
-#include "platform/kernel/profile_text.h"
 
 namespace w16 {
 namespace {
@@ -69,15 +74,7 @@ bool make_directories(const std::string& dir) {
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<detail::ProfileText> read_text(LPCSTR file) {
-  std::string path = ResolveProfilePath(file);
-  if (path.empty()) return std::nullopt;
-  std::optional<std::string> contents = detail::read_profile_file(path);
-  if (!contents) return std::nullopt;
-  return detail::ProfileText(*contents);
-}
-
-int copy_text(const std::string& text, LPSTR buffer, int size) {
+int copy_text(std::string_view text, LPSTR buffer, int size) {
   int n = static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1)));
   std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
   buffer[n] = '\0';
@@ -149,22 +146,39 @@ std::string ResolveProfilePath(LPCSTR file) {
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size,
                             LPCSTR file) {
   if (buffer == nullptr || size <= 0) return 0;
-  std::optional<detail::ProfileText> text = read_text(file);
-  if (section == nullptr)
-    return copy_list(text ? text->sections() : std::vector<std::string>{}, buffer, size);
-  if (key == nullptr)
-    return copy_list(text ? text->keys(section) : std::vector<std::string>{}, buffer, size);
-  std::optional<std::string> value;
-  if (text) value = text->value(section, key);
-  return copy_text(value ? *value : std::string(defaultText ? defaultText : ""), buffer, size);
+  try {
+    std::string path = ResolveProfilePath(file);
+    if (section == nullptr || key == nullptr) {
+      std::vector<std::string> names;
+      if (!path.empty()) {
+        std::optional<std::string_view> listed;
+        if (section != nullptr) listed = section;
+        names = detail::read_profile_names(path, listed, static_cast<std::size_t>(size));
+      }
+      return copy_list(names, buffer, size);
+    }
+    std::optional<std::string> value;
+    if (!path.empty()) value = detail::read_profile_value(path, section, key);
+    if (value) return copy_text(*value, buffer, size);
+    return copy_text(defaultText ? defaultText : "", buffer, size);
+  } catch (const std::exception&) {
+    // Out of memory for a very long line: nothing can be read, as from a missing file.
+    if (section == nullptr || key == nullptr) return copy_list({}, buffer, size);
+    return copy_text(defaultText ? defaultText : "", buffer, size);
+  }
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
   auto fallback = static_cast<UINT>(defaultValue);
   if (section == nullptr || key == nullptr) return fallback;
-  std::optional<detail::ProfileText> text = read_text(file);
-  if (!text) return fallback;
-  std::optional<std::string> value = text->value(section, key);
+  std::optional<std::string> value;
+  try {
+    std::string path = ResolveProfilePath(file);
+    if (path.empty()) return fallback;
+    value = detail::read_profile_value(path, section, key);
+  } catch (const std::exception&) {
+    return fallback;
+  }
   if (!value || value->empty()) return fallback;
 
   std::size_t i = 0;
@@ -183,21 +197,23 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
   if (section == nullptr || file == nullptr || !writable(section, key, text)) return FALSE;
-  std::string path = ResolveProfilePath(file);
-  if (path.empty()) return FALSE;
-  bool removing = key == nullptr || text == nullptr;
-  if (!removing && is_bare_name(file) && !make_directories(windows_directory())) return FALSE;
+  try {
+    std::string path = ResolveProfilePath(file);
+    if (path.empty()) return FALSE;
+    bool removing = key == nullptr || text == nullptr;
+    if (!removing && is_bare_name(file) && !make_directories(windows_directory())) return FALSE;
 
-  bool done = detail::update_profile_file(path, !removing, [&](detail::ProfileText& profile) {
+    detail::ProfileEdit edit{detail::ProfileEdit::Kind::kSet, section, key ? key : "",
+                             text ? text : ""};
     if (key == nullptr) {
-      profile.erase_section(section);
+      edit.kind = detail::ProfileEdit::Kind::kEraseSection;
     } else if (text == nullptr) {
-      profile.erase_key(section, key);
-    } else {
-      profile.set(section, key, text);
+      edit.kind = detail::ProfileEdit::Kind::kEraseKey;
     }
-  });
-  return done ? TRUE : FALSE;
+    return detail::update_profile_file(path, !removing, edit) ? TRUE : FALSE;
+  } catch (const std::exception&) {
+    return FALSE;  // the file is replaced only once the new one is complete
+  }
 }
 
 }  // namespace w16

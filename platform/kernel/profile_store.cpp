@@ -1,4 +1,4 @@
-// Whole-file reads and crash-safe replacement of private-profile files.
+// Crash-safe replacement of private-profile files.
 #include "platform/kernel/profile_store.h"
 
 #include <dirent.h>
@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kernel/descriptor.h"
 #include "platform/kernel/profile_hook.h"
+#include "platform/kernel/profile_read.h"
 
 namespace w16::detail {
 namespace {
@@ -25,44 +27,12 @@ void run_hook(ProfileWriteStage stage) {
   if (ProfileWriteHook hook = g_write_hook.load()) hook(stage);
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-  // Closes now and tells whether the close succeeded (a late write error shows here).
-  bool close() {
-    int fd = m_fd;
-    m_fd = -1;
-    return ::close(fd) == 0 || errno == EINTR;
-  }
-
- private:
-  int m_fd;
-};
-
 int open_retrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do {
     fd = ::open(path, flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-bool write_all(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // The umask, read without changing it (umask() itself would race with other threads).
@@ -104,6 +74,13 @@ void remove_stale_temporaries(const std::string& dir, const std::string& prefix)
   ::closedir(d);
 }
 
+// Replacing the file needs only the directory's permission, so the file's own is checked:
+// one the user may not write, or that has no write permission at all (as the read-only
+// attribute of other systems), is kept as it is.
+bool read_only(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 bool sync_directory(const std::string& dir) {
   int fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
@@ -117,30 +94,14 @@ void set_profile_write_hook(ProfileWriteHook hook) {
   g_write_hook.store(hook);
 }
 
-std::optional<std::string> read_profile_file(const std::string& path) {
-  int fd = open_retrying(path.c_str(), O_RDONLY | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  Descriptor guard(fd);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
-  std::string contents;
-  char chunk[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    contents.append(chunk, static_cast<std::size_t>(n));
-  }
-  return contents;
-}
-
-bool update_profile_file(const std::string& given_path, bool create,
-                         const std::function<void(ProfileText&)>& edit) {
+bool update_profile_file(const std::string& given_path, bool create, const ProfileEdit& edit) {
   const std::string path = real_target(given_path);
   struct stat st;
-  if (!create && ::stat(path.c_str(), &st) != 0 && errno == ENOENT)
-    return true;  // nothing to remove
+  if (::stat(path.c_str(), &st) != 0) {
+    if (!create && errno == ENOENT) return true;  // nothing to remove
+  } else if (read_only(path, st)) {
+    return false;  // before the lock file is made
+  }
   std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "."
                           : slash == 0               ? "/"
@@ -157,16 +118,18 @@ bool update_profile_file(const std::string& given_path, bool create,
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) return false;
 
-  std::optional<std::string> old_contents = read_profile_file(path);
+  Descriptor old_file(open_profile_file(path));
   struct stat old_stat;
   bool existed = ::stat(path.c_str(), &old_stat) == 0;
-  if (!old_contents && existed) return false;  // unreadable: replacing it would lose it
-  if (!existed && !create) return true;        // nothing to remove from
+  if (old_file.get() < 0 && existed) return false;  // unreadable: replacing it would lose it
+  if (!existed && !create) return true;             // nothing to remove from
+  if (existed && read_only(path, old_stat)) return false;
 
-  ProfileText text(old_contents.value_or(""));
-  edit(text);
-  std::string new_contents = text.contents();
-  if (old_contents && new_contents == *old_contents) return true;
+  // Replacing files never changes one in place, so both passes read the same contents.
+  ProfileEditPlan plan;
+  if (!plan_profile_edit(old_file.get(), edit, plan)) return false;
+  if (!plan.changed) return true;
+  if (old_file.get() >= 0 && ::lseek(old_file.get(), 0, SEEK_SET) != 0) return false;
 
   const std::string prefix = base + ".tmp-";
   remove_stale_temporaries(dir, prefix);
@@ -175,8 +138,9 @@ bool update_profile_file(const std::string& given_path, bool create,
   if (temp_fd < 0) return false;
   Descriptor out(temp_fd);
   mode_t mode = existed ? (old_stat.st_mode & 07777) : (0666 & ~current_umask());
-  bool written = write_all(temp_fd, new_contents) && ::fchmod(temp_fd, mode) == 0 &&
-                 ::fsync(temp_fd) == 0 && out.close();
+  ProfileOutput output(temp_fd);
+  bool written = write_profile_edit(old_file.get(), edit, plan, output) &&
+                 ::fchmod(temp_fd, mode) == 0 && ::fsync(temp_fd) == 0 && out.close();
   if (!written) {
     ::unlink(temp.c_str());
     return false;
