@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/temp_dir.h"
@@ -121,6 +122,38 @@ TEST_F(KernelProfile, LookupIgnoresCaseAndBlanksAndReadsTheFirstOccurrence) {
   for (const Case& c : cases) {
     EXPECT_EQ(get(c.section, c.key), c.expected) << c.section << "/" << c.key;
   }
+}
+
+TEST_F(KernelProfile, QuotedValuesAndAByteOrderMarkReadAsPublished) {
+  write_ini(
+      "\xEF\xBB\xBF[Scene]\n"
+      "Double=\"10\"\n"
+      "Single= 'two words' \n"
+      "Inner=\"a\" and \"b\"\n"
+      "Unpaired=\"open\n"
+      "Mixed=\"x'\n"
+      "Lone=\"\n"
+      "EmptyPair=''\n");
+  struct Case {
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"Double", "10"},  {"Single", "two words"}, {"Inner", "a\" and \"b"}, {"Unpaired", "\"open"},
+      {"Mixed", "\"x'"}, {"Lone", "\""},          {"EmptyPair", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(get("Scene", c.key), c.expected) << c.key;
+  EXPECT_EQ(GetPrivateProfileInt("Scene", "Double", 0, "STEREX.INI"), 10u);
+
+  // A write keeps the mark, and the section after it is still found.
+  EXPECT_TRUE(WritePrivateProfileString("Scene", "Double", "11", "STEREX.INI"));
+  EXPECT_EQ(ReadAll(ini()).substr(0, 21), "\xEF\xBB\xBF[Scene]\nDouble=11\n");
+  char list[64];
+  EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", list, sizeof list, "STEREX.INI"), 6);
+  EXPECT_STREQ(list, "Scene");
+
+  // Only at the very start of the file is it a mark.
+  write_ini("\n\xEF\xBB\xBF[Scene]\nDouble=1\n");
+  EXPECT_EQ(get("Scene", "Double"), "<default>");
 }
 
 TEST_F(KernelProfile, IntegersTakeTheLeadingNumber) {
@@ -305,6 +338,28 @@ TEST_F(KernelProfile, UnreadableFileIsNotReplaced) {
   EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", "STEREX.INI"));
   EXPECT_TRUE(std::filesystem::is_directory(ini()));
   EXPECT_EQ(get("S", "K"), "<default>");
+}
+
+TEST_F(KernelProfile, ReadOnlyFileIsNotReplaced) {
+  // The file's directory is writable, so only the file's own permission keeps it.
+  const std::string text = "[S]\nK=1\n";
+  write_ini(text);
+  ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(windows_dir()))
+      found.push_back(e.path().filename());
+    return found;
+  };
+  const std::vector<std::string> before = names();
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", "STEREX.INI"));
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", nullptr, "STEREX.INI"));
+  EXPECT_FALSE(WritePrivateProfileString("S", nullptr, nullptr, "STEREX.INI"));
+  EXPECT_EQ(ReadAll(ini()), text);
+  struct stat st;
+  ASSERT_EQ(::stat(ini().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(names(), before);  // no lock or temporary file either
 }
 
 TEST_F(KernelProfile, ReplacedFileKeepsItsPermissions) {

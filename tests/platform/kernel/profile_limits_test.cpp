@@ -1,0 +1,105 @@
+// Settings files at the limits: files of many megabytes read and written in bounded
+// memory, and a write that would pass the file-size limit.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+#include "tests/platform/kernel/temp_dir.h"
+
+using namespace w16;
+using kernel_test::ReadAll;
+using kernel_test::TempDir;
+using kernel_test::WriteAll;
+
+namespace {
+
+// The process's peak resident memory so far, in KiB.
+long peak_resident_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(KernelProfileLimits, TenMegabyteFilesReadAndWriteInBoundedMemory) {
+  TempDir dir;
+  constexpr std::size_t kSize = 10 << 20;
+  struct Case {
+    const char* name;
+    std::string filler;  // repeated to kSize bytes before the real section
+  } const cases[] = {
+      {"blank.ini", "\n"},
+      {"pairs.ini", "a=b\n"},
+      {"section.ini", "[Scene]\nc=d\n"},         // a section of the name read, over and over
+      {"one-line.ini", std::string(4096, 'x')},  // one line of ten megabytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    {
+      std::string block;
+      while (block.size() < (1 << 20)) block += c.filler;
+      std::ofstream out(path, std::ios::binary);
+      for (std::size_t n = 0; n < kSize; n += block.size()) out << block;
+      out << "\n[Output]\nRows=480\n";
+    }
+    const long before = peak_resident_kib();
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(GetPrivateProfileInt("Output", "Rows", 600, path.c_str()), 480u);
+    char value[80];
+    GetPrivateProfileString("Output", "Cols", "800", value, sizeof value, path.c_str());
+    EXPECT_STREQ(value, "800");
+    EXPECT_TRUE(WritePrivateProfileString("Output", "Cols", "640", path.c_str()));
+    EXPECT_EQ(GetPrivateProfileInt("Output", "Cols", 800, path.c_str()), 640u);
+    // Ten megabytes parsed into a structure per line took hundreds of megabytes. A write
+    // holds the line at hand, all ten megabytes of the one-line file.
+    const long line_kib = c.filler.back() == '\n' ? 0 : 3 * long{kSize} / 1024;
+    EXPECT_LT(peak_resident_kib() - before, 16 * 1024 + line_kib);
+    std::filesystem::remove(path);
+  }
+}
+
+// Past the limit (ulimit -f) the system would end the writer with SIGXFSZ and leave its
+// temporary file: the write fails instead, and the file stays as it was.
+TEST(KernelProfileLimits, WritePastTheFileSizeLimitFailsAndLeavesNothing) {
+  TempDir dir;
+  const std::string path = dir / "big.ini";
+  const std::string text = "[S]\n" + std::string(5000, ';') + "\nK=1\n";
+  WriteAll(path, text);
+  const std::vector<std::string> before = names_in(dir.path());
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limit = saved;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const BOOL written = WritePrivateProfileString("S", "K", "2", path.c_str());
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadAll(path), text);
+  std::vector<std::string> after = names_in(dir.path());
+  std::erase(after, "big.ini.lock");
+  EXPECT_EQ(after, before);
+  // Within the limit the same write is made.
+  EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", path.c_str()));
+  EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, path.c_str()), 2u);
+}
+
+}  // namespace
