@@ -148,7 +148,8 @@ Layout lay_out_topic(const Topic& topic, int width, HDC dc, const FontSet& fonts
 
   place({Span{topic.title, ""}}, FontKind::Title, kMargin);
   y += gap;
-  for (const Block& block : topic.blocks) {
+  for (std::size_t i = 0; i < topic.blocks.size(); ++i) {
+    const Block& block = topic.blocks[i];
     switch (block.kind) {
       case BlockKind::Heading:
         y += gap;
@@ -165,7 +166,10 @@ Layout lay_out_topic(const Topic& topic, int width, HDC dc, const FontSet& fonts
         place(block.spans, FontKind::Body, kMargin);
         break;
     }
-    y += gap;
+    // The items of one list stand closer together than paragraphs.
+    const bool in_list = block.kind == BlockKind::ListItem && i + 1 < topic.blocks.size() &&
+                         topic.blocks[i + 1].kind == BlockKind::ListItem;
+    y += in_list ? gap / 3 : gap;
   }
   layout.height = y + kMargin;
   SelectObject(dc, old_font);

@@ -216,6 +216,8 @@ void save_placement(const Viewer& v) {
 
 // ---- The text pane ---------------------------------------------------------------------
 
+bool on_mnemonic(Viewer& v, WPARAM ch);
+
 void paint_pane(Viewer& v, HDC dc) {
   const RECT r = pane_rect(v);
   FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -311,6 +313,12 @@ LRESULT pane_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       pane_key(*v, static_cast<UINT>(wParam));
       return 0;
+    case WM_CHAR:
+      on_mnemonic(*v, wParam);
+      return 0;
+    case WM_SYSCHAR:
+      if (on_mnemonic(*v, wParam)) return 0;
+      return DefWindowProc(hwnd, message, wParam, lParam);
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
