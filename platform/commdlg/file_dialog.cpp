@@ -1,6 +1,14 @@
-// GetOpenFileName, GetSaveFileName and CommDlgExtendedError: checks of the record and the
-// error of the last call.
+// GetOpenFileName, GetSaveFileName and CommDlgExtendedError: the record's checks, the
+// template, the modal run, and the current directory after a choice.
+#include <unistd.h>
+
+#include <cstring>
+
 #include "platform/commdlg/commdlg.h"
+#include "platform/commdlg/file_dialog_state.h"
+#include "platform/commdlg/paths.h"
+#include "platform/commdlg/standard_template.h"
+#include "platform/user/dialog_internal.h"
 
 namespace w16 {
 namespace {
@@ -8,7 +16,7 @@ namespace {
 DWORD g_last_error = 0;
 
 // The record's own checks, before any window is made.
-DWORD check_record(const OPENFILENAME* ofn) {
+DWORD CheckRecord(const OPENFILENAME* ofn) {
   if (ofn == nullptr || ofn->lStructSize != sizeof(OPENFILENAME)) return CDERR_STRUCTSIZE;
   if (ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) return CDERR_INITIALIZATION;
   if ((ofn->Flags & OFN_ENABLEHOOK) && ofn->lpfnHook == nullptr) return CDERR_NOHOOK;
@@ -16,21 +24,58 @@ DWORD check_record(const OPENFILENAME* ofn) {
   return 0;
 }
 
-BOOL run_file_dialog(OPENFILENAME* ofn) {
-  g_last_error = check_record(ofn);
+BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
+  g_last_error = CheckRecord(ofn);
   if (g_last_error != 0) return FALSE;
-  // The dialog itself is not built yet.
-  g_last_error = CDERR_DIALOGFAILURE;
-  return FALSE;
+  DialogTemplate standard;
+  const DialogTemplate* tmpl = nullptr;
+  if (ofn->Flags & OFN_ENABLETEMPLATE) {
+    tmpl = FindDialogTemplate(ofn->lpTemplateName);
+    if (!tmpl) {
+      g_last_error = CDERR_FINDRESFAILURE;
+      return FALSE;
+    }
+  } else {
+    standard = commdlg::StandardTemplate(save);
+    tmpl = &standard;
+  }
+  detail::DialogLayout layout;
+  if (!detail::LayoutFromTemplate(*tmpl, ofn->hwndOwner, &layout)) {
+    g_last_error = CDERR_LOADRESFAILURE;
+    return FALSE;
+  }
+  commdlg::FileDialogState st;
+  st.ofn = ofn;
+  st.save = save;
+  commdlg::BindNextDialog(&st);
+  HWND dialog =
+      detail::CreateDialogFromLayout(layout, ofn->hInstance, ofn->hwndOwner,
+                                     commdlg::FileDialogProc, reinterpret_cast<LPARAM>(ofn), true);
+  commdlg::BindNextDialog(nullptr);
+  if (!dialog) {
+    g_last_error = CDERR_DIALOGFAILURE;
+    return FALSE;
+  }
+  detail::RunModal(dialog, ofn->hwndOwner);
+  g_last_error = st.error;
+  if (!st.chosen) return FALSE;
+  // As on the original system, the chosen file's directory becomes the current one.
+  if (!(ofn->Flags & OFN_NOCHANGEDIR)) {
+    std::string dir = commdlg::DirectoryOf(std::string(ofn->lpstrFile));
+    if (chdir(dir.c_str()) != 0) {
+      // The file was chosen all the same; the current directory stays.
+    }
+  }
+  return TRUE;
 }
 
 }  // namespace
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) {
-  return run_file_dialog(ofn);
+  return RunFileDialog(ofn, false);
 }
 BOOL GetSaveFileName(OPENFILENAME* ofn) {
-  return run_file_dialog(ofn);
+  return RunFileDialog(ofn, true);
 }
 DWORD CommDlgExtendedError() {
   return g_last_error;

@@ -12,9 +12,8 @@
 #include "platform/user/controls/controls.h"
 
 namespace w16::detail {
-namespace {
 
-std::vector<std::string> Patterns(const std::string& filespec) {
+std::vector<std::string> SplitPatterns(const std::string& filespec) {
   std::vector<std::string> out;
   std::size_t start = 0;
   while (start <= filespec.size()) {
@@ -30,11 +29,13 @@ std::vector<std::string> Patterns(const std::string& filespec) {
   return out;
 }
 
-bool Matches(const std::vector<std::string>& patterns, const char* name) {
+bool MatchesAny(const std::vector<std::string>& patterns, const char* name) {
   for (const auto& p : patterns)
     if (fnmatch(p.c_str(), name, FNM_CASEFOLD) == 0) return true;
   return false;
 }
+
+namespace {
 
 bool LessNoCase(const std::string& a, const std::string& b) {
   int c = strcasecmp(a.c_str(), b.c_str());
@@ -57,7 +58,7 @@ bool ListDirectory(WPARAM attributes, const char* filespec, std::vector<std::str
                             !(attributes & (DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE));
   const bool wantDirs = (attributes & DDL_DIRECTORY) != 0;
   const bool wantHidden = (attributes & DDL_HIDDEN) != 0;
-  std::vector<std::string> patterns = Patterns(pattern);
+  std::vector<std::string> patterns = SplitPatterns(pattern);
 
   std::vector<std::string> files, dirs;
   if (wantFiles || wantDirs) {
@@ -72,7 +73,7 @@ bool ListDirectory(WPARAM attributes, const char* filespec, std::vector<std::str
       if (stat(path.c_str(), &st) != 0) continue;
       if (S_ISDIR(st.st_mode)) {
         if (wantDirs) dirs.push_back("[" + name + "]");
-      } else if (S_ISREG(st.st_mode) && wantFiles && Matches(patterns, name.c_str())) {
+      } else if (S_ISREG(st.st_mode) && wantFiles && MatchesAny(patterns, name.c_str())) {
         if (onlyReadOnly && access(path.c_str(), W_OK) == 0) continue;
         files.push_back(name);
       }

@@ -9,6 +9,12 @@
 
 namespace w16::detail {
 
+// The patterns of a specification separated by ';' ("*.*" stands for every name); "*"
+// when there is none.
+std::vector<std::string> SplitPatterns(const std::string& spec);
+// Whether `name` matches one of the patterns, without regard to (ASCII) case.
+bool MatchesAny(const std::vector<std::string>& patterns, const char* name);
+
 // `filespec` is a pattern ("*.bmp", "*.bmp;*.dib", "*.*") optionally after a directory
 // ("/home/me/*.bmp"); matching ignores case, as the original file system did. Files come
 // first, then directories, then drives, each group sorted. False when the directory
