@@ -8,7 +8,7 @@
 #include "platform/commdlg/file_dialog_state.h"
 #include "platform/commdlg/paths.h"
 #include "platform/commdlg/standard_template.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 
 namespace w16 {
 namespace {

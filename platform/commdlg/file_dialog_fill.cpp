@@ -9,7 +9,7 @@
 #include "platform/commdlg/paths.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls/list_dir.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 
 namespace w16::commdlg {
 namespace {

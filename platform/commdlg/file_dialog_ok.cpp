@@ -11,7 +11,7 @@
 #include "platform/commdlg/messages.h"
 #include "platform/commdlg/name_text.h"
 #include "platform/commdlg/paths.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 
 namespace w16::commdlg {
 namespace {
@@ -21,26 +21,36 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+// Latin-1 letters compared without regard to case.
+unsigned char Folded(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
+  return c;
+}
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Folded(x) == Folded(y); });
+}
+
 // The name on disk in `dir` that typed text stands for: the text's own bytes when such a
-// name exists, else a name that is shown as the text, else the text's bytes.
-std::string DiskPart(const FileDialogState& st, const std::string& dir, const std::string& typed) {
+// name exists, else a name shown as the text, else one shown so but for case, else the
+// text's bytes.
+std::string DiskPart(const std::string& dir, const std::string& typed) {
   std::string bytes = Utf8FromLatin1(typed);
   if (Exists(JoinPath(dir, bytes))) return bytes;
-  if (dir == st.dir) {
-    for (const auto* group : {&st.listing.files, &st.listing.dirs})
-      for (const ListedName& n : *group)
-        if (n.shown == typed) return n.disk;
-  } else if (DIR* d = opendir(dir.c_str())) {
-    std::string found;
-    while (dirent* e = readdir(d))
-      if (ShownName(e->d_name) == typed) {
-        found = e->d_name;
-        break;
-      }
-    closedir(d);
-    if (!found.empty()) return found;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return bytes;
+  std::string exact, noCase;
+  while (dirent* e = readdir(d)) {
+    std::string shown = ShownName(e->d_name);
+    if (shown == typed) {
+      exact = e->d_name;
+      break;
+    }
+    if (noCase.empty() && SameNoCase(shown, typed)) noCase = e->d_name;
   }
-  return bytes;
+  closedir(d);
+  return !exact.empty() ? exact : !noCase.empty() ? noCase : bytes;
 }
 
 // Typed text (absolute, relative to the current directory, or from "~") as a path on
@@ -59,7 +69,7 @@ std::string DiskPath(const FileDialogState& st, const std::string& typed) {
     if (part == "..")
       path = DirectoryOf(path);
     else
-      path = JoinPath(path, DiskPart(st, path, part));
+      path = JoinPath(path, DiskPart(path, part));
   }
   return path;
 }

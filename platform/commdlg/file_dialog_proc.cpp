@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/commdlg/file_dialog_state.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 
 namespace w16::commdlg {
 namespace {

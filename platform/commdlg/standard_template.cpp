@@ -4,7 +4,7 @@
 
 #include "platform/commdlg/commdlg.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 
 namespace w16::commdlg {
 

@@ -1,0 +1,127 @@
+// The checks the flags ask for: message boxes owned by the dialog that keep it open, the
+// default extension, and the save dialog's question before replacing a file.
+#include <fstream>
+
+#include "tests/platform/commdlg/commdlg_fixture.h"
+
+namespace commdlg_test {
+namespace {
+
+using w16::testing::PressKey;
+using w16::testing::TypeText;
+using Checks = FileDialogTest;
+
+void Type(HWND d, const std::string& text) {
+  SetFocus(GetDlgItem(d, edt1));
+  SendDlgItemMessage(d, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  TypeText(text);
+  PressKey(VK_RETURN);
+}
+
+struct Box {
+  HWND hwnd = 0;
+  HWND owner = 0;
+  std::string caption;
+};
+
+// A step that notes the message box over the dialog and answers it with a key, or with
+// a button's letter.
+FileDialogTest::Step Answer(Box* box, UINT key, const char* letter = nullptr) {
+  return [box, key, letter](HWND active) {
+    box->hwnd = active;
+    box->owner = GetWindow(active, GW_OWNER);
+    char caption[64] = "";
+    GetWindowText(active, caption, sizeof caption);
+    box->caption = caption;
+    if (letter)
+      TypeText(letter);
+    else
+      PressKey(key);
+  };
+}
+
+TEST_F(Checks, MissingFilesAndPathsAreReportedAndTheDialogStaysOpen) {
+  File("real.bmp");
+  Box missingFile, missingPath;
+  std::string nameAfter;
+  BOOL ok = Run({
+      [&](HWND d) { Type(d, "missing.bmp"); },
+      Answer(&missingFile, VK_RETURN),
+      [&](HWND d) {
+        nameAfter = Text(d, edt1);
+        Type(d, "nowhere/x.bmp");
+      },
+      Answer(&missingPath, VK_RETURN),
+      [&](HWND d) { Type(d, "real"); },
+  });
+  ASSERT_TRUE(ok);
+  for (const Box* b : {&missingFile, &missingPath}) {
+    EXPECT_NE(b->hwnd, dialog_);
+    EXPECT_EQ(b->owner, dialog_);
+    EXPECT_EQ(b->caption, "Open");
+  }
+  EXPECT_EQ(nameAfter, "missing.bmp");  // kept for correcting
+  EXPECT_EQ(std::string(file_), Path("real.bmp"));
+}
+
+TEST_F(Checks, WithoutTheFlagsAMissingFileIsAcceptedWithTheDefaultExtension) {
+  ProgramRecord(OFN_ENABLETEMPLATE | OFN_HIDEREADONLY);
+  BOOL ok = Run({[&](HWND d) { Type(d, "new"); }});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(std::string(file_), Path("new.bmp"));
+  // A name typed with an extension keeps it.
+  ok = Run({[&](HWND d) { Type(d, "new.txt"); }});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(std::string(file_), Path("new.txt"));
+  EXPECT_NE(ofn_.Flags & OFN_EXTENSIONDIFFERENT, 0u);
+}
+
+TEST_F(Checks, SaveAsksBeforeReplacingAFile) {
+  File("out.bmp");
+  ProgramRecord(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY);
+  ofn_.lpTemplateName = nullptr;  // the standard layout
+  Box first, second;
+  std::string caption;
+  BOOL ok = Run({
+                    [&](HWND d) {
+                      char c[32] = "";
+                      GetWindowText(d, c, sizeof c);
+                      caption = c;
+                      Type(d, "out");
+                    },
+                    Answer(&first, 0, "n"),  // No: the dialog stays
+                    [&](HWND d) { Type(d, "out.bmp"); },
+                    Answer(&second, 0, "y"),
+                },
+                true);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(caption, "Save As");
+  EXPECT_EQ(first.owner, dialog_);
+  EXPECT_EQ(second.owner, dialog_);
+  EXPECT_EQ(std::string(file_), Path("out.bmp"));
+  // A new name is taken without a question.
+  ok = Run({[&](HWND d) { Type(d, "fresh"); }}, true);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(std::string(file_), Path("fresh.bmp"));
+}
+
+TEST_F(Checks, AFolderNamedLikeAFileIsEnteredNotOpened) {
+  Folder("looks.bmp");
+  File("looks.bmp/inside.bmp");
+  std::vector<std::string> files;
+  Run({
+      [&](HWND d) {
+        files = Items(d, lst1);
+        Type(d, "looks.bmp");
+      },
+      [&](HWND d) {
+        EXPECT_EQ(Items(d, lst1), (std::vector<std::string>{"inside.bmp"}));
+        EXPECT_EQ(Text(d, edt1), "*.bmp");
+        PressKey(VK_ESCAPE);
+      },
+  });
+  EXPECT_TRUE(files.empty());
+}
+
+}  // namespace
+}  // namespace commdlg_test
