@@ -11,13 +11,6 @@ using w16::testing::PressKey;
 using w16::testing::TypeText;
 using Checks = FileDialogTest;
 
-void Type(HWND d, const std::string& text) {
-  SetFocus(GetDlgItem(d, edt1));
-  SendDlgItemMessage(d, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-  TypeText(text);
-  PressKey(VK_RETURN);
-}
-
 struct Box {
   HWND hwnd = 0;
   HWND owner = 0;
@@ -45,14 +38,14 @@ TEST_F(Checks, MissingFilesAndPathsAreReportedAndTheDialogStaysOpen) {
   Box missingFile, missingPath;
   std::string nameAfter;
   BOOL ok = Run({
-      [&](HWND d) { Type(d, "missing.bmp"); },
+      [&](HWND d) { TypeName(d, "missing.bmp"); },
       Answer(&missingFile, VK_RETURN),
       [&](HWND d) {
         nameAfter = Text(d, edt1);
-        Type(d, "nowhere/x.bmp");
+        TypeName(d, "nowhere/x.bmp");
       },
       Answer(&missingPath, VK_RETURN),
-      [&](HWND d) { Type(d, "real"); },
+      [&](HWND d) { TypeName(d, "real"); },
   });
   ASSERT_TRUE(ok);
   for (const Box* b : {&missingFile, &missingPath}) {
@@ -66,11 +59,11 @@ TEST_F(Checks, MissingFilesAndPathsAreReportedAndTheDialogStaysOpen) {
 
 TEST_F(Checks, WithoutTheFlagsAMissingFileIsAcceptedWithTheDefaultExtension) {
   ProgramRecord(OFN_ENABLETEMPLATE | OFN_HIDEREADONLY);
-  BOOL ok = Run({[&](HWND d) { Type(d, "new"); }});
+  BOOL ok = Run({[&](HWND d) { TypeName(d, "new"); }});
   ASSERT_TRUE(ok);
   EXPECT_EQ(std::string(file_), Path("new.bmp"));
   // A name typed with an extension keeps it.
-  ok = Run({[&](HWND d) { Type(d, "new.txt"); }});
+  ok = Run({[&](HWND d) { TypeName(d, "new.txt"); }});
   ASSERT_TRUE(ok);
   EXPECT_EQ(std::string(file_), Path("new.txt"));
   EXPECT_NE(ofn_.Flags & OFN_EXTENSIONDIFFERENT, 0u);
@@ -87,10 +80,10 @@ TEST_F(Checks, SaveAsksBeforeReplacingAFile) {
                       char c[32] = "";
                       GetWindowText(d, c, sizeof c);
                       caption = c;
-                      Type(d, "out");
+                      TypeName(d, "out");
                     },
                     Answer(&first, 0, "n"),  // No: the dialog stays
-                    [&](HWND d) { Type(d, "out.bmp"); },
+                    [&](HWND d) { TypeName(d, "out.bmp"); },
                     Answer(&second, 0, "y"),
                 },
                 true);
@@ -100,7 +93,7 @@ TEST_F(Checks, SaveAsksBeforeReplacingAFile) {
   EXPECT_EQ(second.owner, dialog_);
   EXPECT_EQ(std::string(file_), Path("out.bmp"));
   // A new name is taken without a question.
-  ok = Run({[&](HWND d) { Type(d, "fresh"); }}, true);
+  ok = Run({[&](HWND d) { TypeName(d, "fresh"); }}, true);
   ASSERT_TRUE(ok);
   EXPECT_EQ(std::string(file_), Path("fresh.bmp"));
 }
@@ -112,7 +105,7 @@ TEST_F(Checks, AFolderNamedLikeAFileIsEnteredNotOpened) {
   Run({
       [&](HWND d) {
         files = Items(d, lst1);
-        Type(d, "looks.bmp");
+        TypeName(d, "looks.bmp");
       },
       [&](HWND d) {
         EXPECT_EQ(Items(d, lst1), (std::vector<std::string>{"inside.bmp"}));

@@ -190,6 +190,13 @@ void FileDialogTest::ClickItem(HWND dialog, int id, int index, bool twice) {
     w16::testing::Click(p);
 }
 
+void FileDialogTest::TypeName(HWND dialog, const std::string& text) {
+  SetFocus(GetDlgItem(dialog, edt1));
+  SendDlgItemMessage(dialog, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  w16::testing::TypeText(text);
+  w16::testing::PressKey(VK_RETURN);
+}
+
 int FileDialogTest::FocusId() {
   HWND f = GetFocus();
   return f ? GetDlgCtrlID(f) : 0;

@@ -39,6 +39,8 @@ class FileDialogTest : public ::testing::Test {
   static std::string Text(HWND dialog, int id);
   static void ClickItem(HWND dialog, int id, int index, bool twice = false);
   static int FocusId();
+  // Replaces the name field's text with `text` and presses Enter.
+  static void TypeName(HWND dialog, const std::string& text);
 
  protected:
   void SetUp() override;

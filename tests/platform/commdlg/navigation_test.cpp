@@ -13,13 +13,6 @@ using w16::testing::PressKey;
 using w16::testing::TypeText;
 using Navigation = FileDialogTest;
 
-void Type(HWND d, const std::string& text) {
-  SetFocus(GetDlgItem(d, edt1));
-  SendDlgItemMessage(d, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-  TypeText(text);
-  PressKey(VK_RETURN);
-}
-
 // The index of the row with that text in the directory list, -1 for none.
 int Row(HWND d, const std::string& text) {
   auto rows = FileDialogTest::Items(d, lst2);
@@ -47,19 +40,19 @@ TEST_F(Navigation, DoubleClicksAndTypedDirectoriesMoveThroughTheTree) {
         EXPECT_EQ(Items(d, lst2).back(), "deeper");
         EXPECT_EQ(static_cast<int>(SendDlgItemMessage(d, lst2, LB_GETCURSEL, 0, 0)),
                   Row(d, "tiles"));
-        Type(d, "..");
+        TypeName(d, "..");
       },
       [&](HWND d) {
         note(d);
-        Type(d, "shortcut");  // a link to a directory is a directory
+        TypeName(d, "shortcut");  // a link to a directory is a directory
       },
       [&](HWND d) {
         note(d);
-        Type(d, "~");
+        TypeName(d, "~");
       },
       [&](HWND d) {
         note(d);
-        Type(d, Path("tiles/"));
+        TypeName(d, Path("tiles/"));
       },
       [&](HWND d) {
         note(d);
@@ -70,7 +63,7 @@ TEST_F(Navigation, DoubleClicksAndTypedDirectoriesMoveThroughTheTree) {
       },
       [&](HWND d) {
         note(d);
-        Type(d, "tiles/deeper/deep.bmp");
+        TypeName(d, "tiles/deeper/deep.bmp");
       },
   });
   ASSERT_TRUE(ok);
@@ -98,10 +91,10 @@ TEST_F(Navigation, TypedPatternsRefilterAndMayNameADirectory) {
   File("tiles/t2.txt");
   std::vector<std::vector<std::string>> lists;
   Run({
-      [&](HWND d) { Type(d, "*.txt;*.me"); },
+      [&](HWND d) { TypeName(d, "*.txt;*.me"); },
       [&](HWND d) {
         lists.push_back(Items(d, lst1));
-        Type(d, "tiles/*.txt");
+        TypeName(d, "tiles/*.txt");
       },
       [&](HWND d) {
         lists.push_back(Items(d, lst1));
