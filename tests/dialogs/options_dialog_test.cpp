@@ -78,6 +78,9 @@ TEST_F(OptionsDialog, OkWritesEveryShownTextAndTheTypedOnesUnconverted) {
       [&](HWND d) { Retype(d, kRowsField, "70000"); },
       [&](HWND d) { Retype(d, kEyeDistanceField, "12.5mm"); },
       [&](HWND d) { Retype(d, kMultiplicationField, ""); },
+      // 100 characters, typed in two goes (the layer keeps 64 typed keys ahead at most).
+      [&](HWND d) { Retype(d, kPixelSizeField, "0.125" + std::string(45, 'x')); },
+      [&](HWND) { wt::TypeText(std::string(50, 'x')); },
       [&](HWND) { wt::PressKey(VK_RETURN); },  // OK, the default button
   });
   EXPECT_EQ(result, 0);
@@ -85,12 +88,14 @@ TEST_F(OptionsDialog, OkWritesEveryShownTextAndTheTypedOnesUnconverted) {
   EXPECT_EQ(SceneSettings.Cols, 800);
   EXPECT_EQ(SceneSettings.EyeDistance, 12.5f);
   EXPECT_EQ(SceneSettings.Multiplication, 0.0f) << "an emptied field gives 0";
-  EXPECT_EQ(SceneSettings.PixelSize, 0.5f);
+  EXPECT_EQ(SceneSettings.PixelSize, 0.125f);
   EXPECT_EQ(SceneSettings.Average, 1);
-  EXPECT_EQ(SettingsText(),
-            "[Output]\nRows=70000\nCols=800\nPixelSize=0.500000\n\n"
-            "[Scene]\nEyeDistance=12.5mm\nPictureDistance=300.00\n\n"
-            "[Surface]\nMultiplication=\nBias=0.00\nAverage=1\n");
+  // At most 79 characters of a field are taken.
+  EXPECT_EQ(SettingsText(), "[Output]\nRows=70000\nCols=800\nPixelSize=0.125" +
+                                std::string(74, 'x') +
+                                "\n\n"
+                                "[Scene]\nEyeDistance=12.5mm\nPictureDistance=300.00\n\n"
+                                "[Surface]\nMultiplication=\nBias=0.00\nAverage=1\n");
 }
 
 TEST_F(OptionsDialog, TheCheckBoxActsAtOnceAndCancelKeepsItInMemoryButNotInTheFile) {
@@ -133,20 +138,7 @@ TEST_F(OptionsDialog, TheCheckBoxActsAtOnceAndCancelKeepsItInMemoryButNotInTheFi
 }
 
 TEST_F(OptionsDialog, EveryWayOfCancellingDropsTheTypedTextsAndWritesNothing) {
-  struct Case {
-    const char* how;
-    std::function<void(HWND)> cancel;
-  } cases[] = {
-      {"Escape", [](HWND) { wt::PressKey(VK_ESCAPE); }},
-      {"Cancel", [](HWND d) { wt::ClickControl(d, IDCANCEL); }},
-      {"Alt+C", [](HWND) { wt::PressKey('C', input::kAlt); }},
-      {"system menu Close",
-       [](HWND) {
-         wt::PressKey(VK_SPACE, input::kAlt);
-         wt::TypeText("c");
-       }},
-  };
-  for (const Case& c : cases) {
+  for (const CancelWay& c : kCancelWays) {
     SCOPED_TRACE(c.how);
     SceneSettings.Average = 0;  // Bias enabled, so every field takes text
     const SceneSettingsRecord before = SceneSettings;

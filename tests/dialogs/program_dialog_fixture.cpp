@@ -22,6 +22,17 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+const CancelWay kCancelWays[4] = {
+    {"Escape", [](HWND) { w16::testing::PressKey(VK_ESCAPE); }},
+    {"Cancel", [](HWND d) { w16::testing::ClickControl(d, IDCANCEL); }},
+    {"Alt+C", [](HWND) { w16::testing::PressKey('C', input::kAlt); }},
+    {"system menu Close",
+     [](HWND) {
+       w16::testing::PressKey(VK_SPACE, input::kAlt);
+       w16::testing::TypeText("c");  // its Close item
+     }},
+};
+
 void ProgramDialogTest::SetUp() {
   w16::testing::ResetLayer();
   ASSERT_NE(RegisterMeterClass(kInstance), 0);

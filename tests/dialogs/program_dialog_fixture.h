@@ -26,6 +26,13 @@ constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 // it checks what the user sees and gives the next input.
 using Step = std::function<void(HWND dialog)>;
 
+// The ways a user cancels a dialog that has a Cancel button and a system menu.
+struct CancelWay {
+  const char* how;
+  void (*cancel)(HWND dialog);
+};
+extern const CancelWay kCancelWays[4];
+
 class ProgramDialogTest : public ::testing::Test {
  protected:
   void SetUp() override;

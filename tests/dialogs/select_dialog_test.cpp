@@ -82,20 +82,7 @@ TEST_F(SelectDialog, ADoubleClickOnAFunctionEndsWithItAtOnce) {
 }
 
 TEST_F(SelectDialog, EveryWayOfCancellingGives200WhateverWasTicked) {
-  struct Case {
-    const char* how;
-    std::function<void(HWND)> cancel;
-  } cases[] = {
-      {"Escape", [](HWND) { wt::PressKey(VK_ESCAPE); }},
-      {"Cancel", [](HWND d) { wt::ClickControl(d, IDCANCEL); }},
-      {"Alt+C", [](HWND) { wt::PressKey('C', input::kAlt); }},
-      {"system menu Close",
-       [](HWND) {
-         wt::PressKey(VK_SPACE, input::kAlt);
-         wt::TypeText("c");
-       }},
-  };
-  for (const Case& c : cases) {
+  for (const CancelWay& c : kCancelWays) {
     SCOPED_TRACE(c.how);
     EXPECT_EQ(Run({
                   [&](HWND d) { wt::ClickControl(d, 203); },
