@@ -5,6 +5,7 @@
 #include "image/dibfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,9 +13,9 @@
 
 #include "image/dib_block.h"
 #include "image/dibfile_io.h"
-#include "platform/le_bytes.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/path_lookup.h"
+#include "platform/le_bytes.h"
 
 using w16::HFILE;
 using w16::HFILE_ERROR;
@@ -210,6 +211,7 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib) {
     const UINT count = transfer_size(body - offset);
     complete = io.write(file, dib + offset, count) == count;
   }
+  const int reason = errno;  // what the failed write said, before the clean-up
   const HFILE closed = w16::_lclose(file);
   if (!complete) {
     // A short write (a full disk) leaves a file that no reader accepts: remove it so the
@@ -220,6 +222,7 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib) {
     if (std::filesystem::is_regular_file(created, ignored)) {
       std::filesystem::remove(created, ignored);
     }
+    errno = reason;
     return -1;
   }
   return static_cast<std::int16_t>(closed);

@@ -30,5 +30,6 @@ const char* DibReadErrorText(DibReadError error);
 PackedDib DibReadFile(const char* path, DibReadError* error = nullptr);
 
 // 0 on success; -1 when the file cannot be created or a write comes short (the incomplete
-// file is then removed); otherwise the nonzero result of closing the file.
+// file is then removed, and errno still tells why the write failed); otherwise the nonzero
+// result of closing the file.
 std::int16_t DibWriteFile(const char* path, const BYTE* dib);

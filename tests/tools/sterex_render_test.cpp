@@ -328,9 +328,9 @@ TEST_F(SterexRenderTool, WriteCutShortByAFileSizeLimitLeavesNoFile) {
   struct Case {
     const char* output;
     const char* message;
-  } const cases[] = {{"x.bmp", "x.bmp: cannot write the BMP file"},
+  } const cases[] = {{"x.bmp", "x.bmp: cannot write the BMP file (File too large)"},
                      {"x.png", "x.png: cannot write the PNG file"},
-                     {"old.bmp", "old.bmp: cannot write the BMP file"}};
+                     {"old.bmp", "old.bmp: cannot write the BMP file (File too large)"}};
   for (const Case& c : cases) {
     // The limit is inherited by the tool; the test itself writes nothing this large.
     rlimit limit = saved;

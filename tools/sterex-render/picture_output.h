@@ -9,7 +9,23 @@
 // writable, or the output names a directory.
 bool CheckOutputPath(const std::string& path, std::string& error);
 
-// Writes the picture to a hidden temporary file in the output's directory, BMP or (for a
-// name ending in .png) PNG, and renames it over `path` once it is complete. On failure, or
-// when interrupted, the temporary file is removed and `path` is left as it was.
+// Writes the picture, BMP or (for a name ending in .png) PNG, to an unnamed temporary file
+// in the output's directory, or to a hidden named one where the file system has no
+// unnamed files, and puts it in place of `path` only once it is complete. On failure, or
+// when SIGINT, SIGTERM or SIGHUP ends the tool meanwhile, no temporary file is left and
+// `path` is as it was; a SIGKILL can leave only the named kind. Signals that were ignored
+// stay ignored, and every disposition is restored before returning. Once the picture is
+// in place the run has succeeded: those three signals then stay blocked until the tool
+// exits, which the caller is about to do.
 bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error);
+
+// Test hook: called at each stage of a write, so that a test can send a signal there.
+enum class PictureOutputStage {
+  kCreated,  // the temporary file exists, empty
+  kWritten,  // the picture is in the temporary file, not yet in place
+  kPlaced,   // the picture is in place; WritePictureFile has not yet returned
+};
+using PictureOutputHook = void (*)(PictureOutputStage stage);
+// Null removes the hook. allowUnnamed false makes the write use a named temporary file, as
+// on a file system without unnamed ones.
+void SetPictureOutputHook(PictureOutputHook hook, bool allowUnnamed = true);
