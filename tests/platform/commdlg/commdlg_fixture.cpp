@@ -9,35 +9,10 @@
 #include <fstream>
 
 #include "controls/trstatic.h"
+#include "resources/program_resources.h"
 
 namespace commdlg_test {
 namespace {
-
-DialogItem Tr(int id, DWORD style, int x, int y, int cx, int cy, const char* text) {
-  return {"TrStatic", id, style, x, y, cx, cy, text};
-}
-
-void RegisterProgramTemplate() {
-  DialogTemplate t{"OPENSAVEDLG", "Open", 36, 24, 264, 134, 0x80C800C0, "MS Sans Serif", 8, {}};
-  t.controls = {
-      Tr(1090, 0x50020000, 6, 6, 91, 9, "File &Name:"),
-      {"edit", 1152, 0x50810480, 6, 16, 91, 12, ""},
-      {"listbox", 1120, 0x50A11053, 6, 32, 91, 68, ""},
-      Tr(-1, 0x50020000, 110, 6, 92, 9, "&Directories:"),
-      Tr(1088, 0x50020080, 110, 18, 92, 9, ""),
-      {"listbox", 1121, 0x50A11053, 110, 32, 92, 68, ""},
-      Tr(1089, 0x50020000, 6, 104, 91, 9, "List Files of &Type:"),
-      {"combobox", 1136, 0x50A10043, 6, 114, 91, 44, ""},
-      Tr(1091, 0x50020000, 110, 104, 92, 9, "Dri&ves:"),
-      {"combobox", 1137, 0x50A10353, 110, 114, 92, 68, ""},
-      {"button", 1, 0x50030001, 208, 6, 50, 14, "OK"},
-      {"button", 2, 0x50030000, 208, 24, 50, 14, "Cancel"},
-      {"button", 1038, 0x50030000, 208, 46, 50, 14, "&Help"},
-      {"button", 1040, 0x50030003, 208, 71, 8, 8, "&Read Only"},
-      Tr(1091, 0x40020000, 219, 71, 39, 9, "&Read Only"),
-  };
-  RegisterDialogTemplate(t);
-}
 
 LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -68,7 +43,7 @@ void FileDialogTest::SetUp() {
   w16::testing::ResetLayer();
   Hook() = HookLog{};
   ASSERT_NE(RegisterTrStaticClass(0), 0);
-  RegisterProgramTemplate();
+  RegisterProgramResources();
   WNDCLASS wc;
   wc.lpfnWndProc = OwnerProc;
   wc.lpszClassName = "FileDialogOwner";

@@ -26,7 +26,7 @@ struct HookLog {
 HookLog& Hook();
 UINT TestHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The test's copy of the program's template for the dialog (TrStatic labels).
+// The program's template for the dialog (TrStatic labels).
 constexpr const char* kProgramTemplate = "OpenSaveDlg";
 // "Bitmap Files( *.BMP )" with "*.bmp", "DIB Files( *.DIB )" with "*.dib".
 extern const char kBitmapFilter[];
