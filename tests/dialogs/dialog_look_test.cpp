@@ -11,33 +11,6 @@ namespace {
 
 namespace wt = w16::testing;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-// Counts the client pixels of a window that have the colour.
-int CountPixels(HWND hwnd, COLORREF colour) {
-  RECT r;
-  GetClientRect(hwnd, &r);
-  int n = 0;
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x) n += wt::ClientPixel(hwnd, x, y) == colour;
-  return n;
-}
-
-// Every TrStatic with text shows both black and white ink: it is drawn in relief.
-void ExpectLabelsInRelief(HWND dialog) {
-  int labels = 0;
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    char cls[16], text[96];
-    GetClassName(c, cls, sizeof cls);
-    GetWindowText(c, text, sizeof text);
-    if (std::string(cls) != "TrStatic" || !text[0] || !IsWindowVisible(c)) continue;
-    ++labels;
-    EXPECT_GT(CountPixels(c, kBlack), 0) << text;
-    EXPECT_GT(CountPixels(c, kWhite), 0) << text;
-  }
-  EXPECT_GT(labels, 0);
-}
-
 struct Look {
   const char* name;
   DialogProc proc;
@@ -79,7 +52,7 @@ TEST_F(DialogLook, FieldsAndTheAverageBoxAreWhiteTheFunctionsLightGrey) {
                  }
                  // The box is drawn on the window colour, not on the dialog's grey.
                  HWND box = GetDlgItem(d, kAverageCheckBox);
-                 EXPECT_GT(CountPixels(box, kWhite), CountPixels(box, kLightGrey));
+                 EXPECT_GT(CountPixels(box, kWhite), 0);
                  EXPECT_EQ(CountPixels(box, kLightGrey), 0);
                  EndWithoutInput(d, 0);
                },
@@ -92,7 +65,7 @@ TEST_F(DialogLook, FieldsAndTheAverageBoxAreWhiteTheFunctionsLightGrey) {
                    RECT r;
                    GetClientRect(radio, &r);
                    EXPECT_EQ(wt::ClientPixel(radio, r.right - 2, 1), kLightGrey) << id;
-                   EXPECT_EQ(CountPixels(radio, kWhite) > 0, true) << "the round box is white";
+                   EXPECT_GT(CountPixels(radio, kWhite), 0) << "the round box is white";
                  }
                  EndWithoutInput(d, 0);
                },

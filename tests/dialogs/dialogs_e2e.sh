@@ -4,7 +4,7 @@
 # output and the settings file.
 # Usage: dialogs_e2e.sh path/to/dialog_preview OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps OUTDIR/options.png,
-# OUTDIR/select.png and OUTDIR/about.png.
+# OUTDIR/select.png, OUTDIR/about.png and OUTDIR/open.png.
 set -euo pipefail
 
 preview=$1
@@ -64,4 +64,19 @@ sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "about: Escape closed the box"
 xdotool key Return
 ended_with about 0
+
+# ---- The file dialog in the program's layout: nothing where Help and Read Only would be,
+# a typed name opens -------------------------------------------------------------------
+mkdir -p "$work/patterns"
+: >"$work/patterns/tile.bmp"
+cd "$work/patterns"
+open_dialog open '^Open$'
+cd - >/dev/null
+grey_at $((230 * 6 / 4)) $((52 * 13 / 8)) || fail "open: something shows where Help would be"
+grey_at $((212 * 6 / 4)) $((75 * 13 / 8)) || fail "open: something shows where Read Only would be"
+[[ "$(pixel $(du_x 50) $(du_y 95))" == 255,255,255 ]] || fail "open: the file list is not white"
+xdotool type tile
+xdotool key Return
+x_expect_exit0 "$app_pid" 20 "the file dialog did not end"
+grep -qF "open chose \"$work/patterns/tile.bmp\"" "$work/app.out" || fail "open: $(cat "$work/app.out")"
 echo "$name: passed; screenshots in $out"

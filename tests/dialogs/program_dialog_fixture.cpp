@@ -74,6 +74,10 @@ void ProgramDialogTest::TearDown() {
 }
 
 int ProgramDialogTest::RunModal(const char* name, DialogProc proc, std::vector<Step> steps) {
+  return RunSteps([&] { return DialogBox(kInstance, name, main_, proc); }, std::move(steps));
+}
+
+int ProgramDialogTest::RunSteps(const std::function<int()>& run, std::vector<Step> steps) {
   std::size_t next = 0;
   w16::testing::SetScript([&] {
     HWND dialog = GetActiveWindow();
@@ -86,7 +90,7 @@ int ProgramDialogTest::RunModal(const char* name, DialogProc proc, std::vector<S
     steps[next++](dialog);
     return true;
   });
-  const int result = DialogBox(kInstance, name, main_, proc);
+  const int result = run();
   w16::testing::SetScript(nullptr);
   EXPECT_EQ(next, steps.size()) << "the dialog ended before its last step";
   w16::testing::RunUntilIdle();
@@ -122,6 +126,29 @@ std::string ProgramDialogTest::ItemText(HWND dialog, int id) {
 
 bool ProgramDialogTest::ItemEnabled(HWND dialog, int id) {
   return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+int ProgramDialogTest::CountPixels(HWND hwnd, COLORREF colour) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  int n = 0;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) n += w16::testing::ClientPixel(hwnd, x, y) == colour;
+  return n;
+}
+
+void ProgramDialogTest::ExpectLabelsInRelief(HWND dialog) {
+  int labels = 0;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char cls[16], text[96];
+    GetClassName(c, cls, sizeof cls);
+    GetWindowText(c, text, sizeof text);
+    if (std::string(cls) != "TrStatic" || !text[0] || !IsWindowVisible(c)) continue;
+    ++labels;
+    EXPECT_GT(CountPixels(c, RGB(0, 0, 0)), 0) << text;
+    EXPECT_GT(CountPixels(c, kWhite), 0) << text;
+  }
+  EXPECT_GT(labels, 0);
 }
 
 int ProgramDialogTest::FocusId() {

@@ -41,6 +41,8 @@ class ProgramDialogTest : public ::testing::Test {
   // Runs the dialog modally over the main window, giving it the steps in turn, and
   // returns DialogBox's result. Fails the test when the dialog outlives its steps.
   int RunModal(const char* name, DialogProc proc, std::vector<Step> steps);
+  // The same for any call that runs a modal loop (GetOpenFileName, ...); returns its result.
+  int RunSteps(const std::function<int()>& run, std::vector<Step> steps);
 
   // Ends the modal dialog from a step, after a look at it, without any input.
   static void EndWithoutInput(HWND dialog, int result);
@@ -49,6 +51,11 @@ class ProgramDialogTest : public ::testing::Test {
   std::string SettingsText() const;
   bool SettingsFileExists() const;
   std::string SettingsPath() const;
+
+  // How many client pixels of the window have the colour.
+  static int CountPixels(HWND hwnd, COLORREF colour);
+  // Every visible TrStatic with text shows both black and white ink: it is drawn in relief.
+  static void ExpectLabelsInRelief(HWND dialog);
 
   // The text and the enabled state of a dialog's control.
   static std::string ItemText(HWND dialog, int id);
