@@ -21,6 +21,14 @@ using kernel_test::WriteAll;
 
 namespace {
 
+// The address sanitizer keeps freed blocks in quarantine and pads every allocation, so
+// resident memory says nothing about the reader there; the texts are still checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresMemory = false;
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+
 // The process's peak resident memory so far, in KiB.
 long peak_resident_kib() {
   std::ifstream status("/proc/self/status");
@@ -72,7 +80,7 @@ TEST(KernelProfileLimits, TenMegabyteFilesReadAndWriteInBoundedMemory) {
     // Ten megabytes parsed into a structure per line took hundreds of megabytes. A write
     // holds the line at hand, all ten megabytes of the one-line file.
     const long line_kib = c.filler.back() == '\n' ? 0 : 3 * long{kSize} / 1024;
-    EXPECT_LT(peak_resident_kib() - before, 16 * 1024 + line_kib);
+    if (kMeasuresMemory) EXPECT_LT(peak_resident_kib() - before, 16 * 1024 + line_kib);
     std::filesystem::remove(path);
   }
 }
