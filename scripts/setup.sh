@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation2
   xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick
+  desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 missing=()

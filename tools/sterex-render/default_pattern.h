@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The places looked at, in order: the installed data directory next to the executable
-// (<prefix>/bin/../share/sterex), then the source tree's resources/.
+// The place looked at: the data folder (<prefix>/share/sterex beside an installed
+// <prefix>/bin, the source tree's resources/ for a build that is not installed).
 std::vector<std::string> DefaultPatternCandidates();
 
 // The first candidate that exists, or empty.
