@@ -160,6 +160,32 @@ TEST_F(ControlButton, SetStyleMakesTheDefaultFrame) {
   EXPECT_EQ(ClientPixel(b, 2, 12), light);
 }
 
+// A new label shows at once: after WM_SETTEXT the button looks exactly like one made with
+// that label, for every kind of button.
+TEST_F(ControlButton, SetTextRepaintsTheLabel) {
+  constexpr int kWidth = 120, kHeight = 40;
+  auto same_pixels = [](HWND a, HWND b) {
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (ClientPixel(a, x, y) != ClientPixel(b, x, y)) return false;
+      }
+    }
+    return true;
+  };
+  for (DWORD style : {BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_RADIOBUTTON, BS_GROUPBOX}) {
+    SCOPED_TRACE(style);
+    HWND changed = Make("button", "Rows", style, 1, 10, 10, kWidth, kHeight);
+    HWND fresh = Make("button", "Columns", style, 2, 10, 100, kWidth, kHeight);
+    RunUntilIdle();
+    ASSERT_FALSE(same_pixels(changed, fresh));  // the labels differ on the screen
+    SetWindowText(changed, "Columns");
+    RunUntilIdle();
+    EXPECT_TRUE(same_pixels(changed, fresh));
+    DestroyWindow(changed);
+    DestroyWindow(fresh);
+  }
+}
+
 TEST_F(ControlButton, PressedFaceShowsTheShadowAtTopLeft) {
   HWND b = Make("button", "", BS_PUSHBUTTON, 1, 10, 10, 80, 24);
   RunUntilIdle();
