@@ -19,3 +19,10 @@ struct RenderRowsResult {
 // refusal no further rows are started, and the picture is then not complete.
 RenderRowsResult RenderRowsOnThreads(unsigned threads,
                                      const std::function<void(int rowsDone)>& progress = {});
+
+// Test hook: called on the worker's thread when a row starts (before its strip) and after
+// a refusing row has been recorded, so that a test can order the workers of two refusing
+// rows. Null removes it.
+enum class BatchRowStage { kStarted, kRefusalRecorded };
+using BatchRowHook = void (*)(BatchRowStage stage, std::int16_t row);
+void SetBatchRowHook(BatchRowHook hook);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "render_fixtures.h"
@@ -72,6 +75,39 @@ TEST(RenderBatchDriver, ReportsTheRowTheWindowProgramStopsAt) {
     EXPECT_EQ(result.refusal, RenderRefusal::WrongSeparation) << threads;
     EXPECT_EQ(result.row, expected.row) << threads;
   }
+}
+
+// The top refusing row reports even when a lower one refuses first: the hook holds the
+// top row's worker until the row below it has refused and been recorded.
+std::mutex g_mutex;
+std::condition_variable g_changed;
+bool g_lowerRecorded = false;
+
+void HoldTopRowUntilTheLowerHasRefused(BatchRowStage stage, std::int16_t row) {
+  std::unique_lock lock(g_mutex);
+  if (stage == BatchRowStage::kRefusalRecorded && row == 0) {
+    g_lowerRecorded = true;
+    g_changed.notify_all();
+  } else if (stage == BatchRowStage::kStarted && row == 1) {
+    // A bound instead of a hang should the second worker never start.
+    EXPECT_TRUE(g_changed.wait_for(lock, std::chrono::seconds(30), [] { return g_lowerRecorded; }));
+  }
+}
+
+TEST(RenderBatchDriver, TopRefusingRowWinsWhenALowerOneRefusesFirst) {
+  Dib pattern = DistinctPattern();
+  Dib surface = Uniform(640, 480, 100);
+  UseDefaultSettings(1);
+  SceneSettings.Cols = 320;  // c0 90 reaches the limit of 80 on both rows
+  SceneSettings.Rows = 2;
+  Dib picture = FreshPicture(pattern.get());
+  ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()), RenderRefusal::None);
+  SetBatchRowHook(HoldTopRowUntilTheLowerHasRefused);
+  const RenderRowsResult result = RenderRowsOnThreads(2);
+  SetBatchRowHook(nullptr);
+  EXPECT_TRUE(g_lowerRecorded);
+  EXPECT_EQ(result.refusal, RenderRefusal::WrongSeparation);
+  EXPECT_EQ(result.row, 1);
 }
 
 // Checksums of the pixel rows of default pictures (800 by 600, the settings' defaults with
