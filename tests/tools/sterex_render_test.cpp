@@ -225,6 +225,43 @@ TEST_F(SterexRenderTool, SettingsFileAndOptions) {
   DibFree(c);
 }
 
+// Each scene option changes the picture exactly as the same value in the settings file.
+TEST_F(SterexRenderTool, SceneOptionsActLikeTheSettingsFile) {
+  const std::vector<std::string> common = {"--function", "201",       "--cols", "400", "--rows",
+                                           "100",        "--average", "off",    "-q"};
+  auto render = [&](const std::string& output, std::vector<std::string> extra) {
+    std::vector<std::string> args = common;
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"-o", output});
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 0) << output << "\n" << run.err;
+    return ReadAll(dir_ / output);
+  };
+  const std::string plain = render("plain.bmp", {});
+  struct Case {
+    const char* option;
+    const char* section;
+    const char* key;
+    const char* value;
+  } const cases[] = {
+      {"--bias", "Surface", "Bias", "30"},
+      {"--multiplication", "Surface", "Multiplication", "0.8"},
+      {"--pixel-size", "Output", "PixelSize", "0.45"},
+      {"--eye-distance", "Scene", "EyeDistance", "80"},
+      {"--picture-distance", "Scene", "PictureDistance", "320"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    WriteAll(dir_ / "scene.ini",
+             std::string("[") + c.section + "]\n" + c.key + "=" + c.value + "\n");
+    const std::string fromFile = render("file.bmp", {"--settings", "scene.ini"});
+    const std::string fromOption = render("option.bmp", {c.option, c.value});
+    EXPECT_FALSE(fromFile.empty());
+    EXPECT_NE(fromFile, plain);  // the value makes a difference
+    EXPECT_EQ(fromOption, fromFile);
+  }
+}
+
 TEST_F(SterexRenderTool, HelpNamesEveryOptionWithItsUnit) {
   const ToolRun run = Tool({"--help"});
   EXPECT_EQ(run.status, 0);
