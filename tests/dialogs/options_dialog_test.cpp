@@ -54,6 +54,7 @@ TEST_F(OptionsDialog, OpensFilledWithOkDisabledAndTheFirstChangeEnablesItForGood
         EXPECT_FALSE(ItemEnabled(d, kBiasField));
         EXPECT_FALSE(ItemEnabled(d, IDOK));
         EXPECT_EQ(FocusId(), kEyeDistanceField);
+        wt::PressKey(VK_RETURN);  // OK, the default button, is disabled: nothing ends
         wt::PressKey(VK_END);
         wt::TypeText("5");
       },
