@@ -1,0 +1,127 @@
+#include "image/readers/image_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "image/readers/jpeg_reader.h"
+#include "image/readers/png_reader.h"
+
+namespace {
+
+// Compressed images far past the largest that may be decoded.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+ImageFormat SniffImageFormat(const std::string& path) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return ImageFormat::Unknown;
+  std::uint8_t head[8] = {};
+  const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+  if (IsPngData(head, got)) return ImageFormat::Png;
+  if (IsJpegData(head, got)) return ImageFormat::Jpeg;
+  if (got >= 2 && head[0] == 'B' && head[1] == 'M') return ImageFormat::Bmp;
+  return ImageFormat::Unknown;
+}
+
+bool ReadFileBytes(const std::string& path, std::uint64_t maxBytes,
+                   std::vector<std::uint8_t>& bytes, std::string& error) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  struct stat info {};
+  if (!file || fstat(fileno(file.get()), &info) != 0) {
+    error = std::string("file cannot be opened (") + std::strerror(errno) + ")";
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = "is not a regular file";
+    return false;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    error = "the file is " + std::to_string(info.st_size) + " bytes long; at most " +
+            std::to_string(maxBytes) + " are read";
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+    error = "the file cannot be read to its end";
+    return false;
+  }
+  return true;
+}
+
+bool ReadPngOrJpegFile(const std::string& path, ReadPurpose purpose, const ReadLimits& limits,
+                       DecodedImage& image, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(path, kMaxFileBytes, bytes, error)) return false;
+  if (IsPngData(bytes.data(), bytes.size())) {
+    return ReadPngData(bytes.data(), bytes.size(), purpose, limits, image, error);
+  }
+  return ReadJpegData(bytes.data(), bytes.size(), purpose, limits, image, error);
+}
+
+void DecodeDib(const BYTE* dib, ReadPurpose purpose, DecodedImage& image) {
+  image = DecodedImage{};
+  const std::uint32_t width = DibWidth(dib);
+  const std::uint32_t height = DibHeight(dib);
+  const int bitCount = DibBitCount(dib);
+  image.width = width;
+  image.height = height;
+  image.bits = 8;
+
+  // The colour table, as many entries as the pixel values can name; missing ones black.
+  const bool core = DibHeaderSize(dib) == 12;
+  const std::size_t entrySize = core ? 3 : 4;
+  const std::size_t entries = bitCount <= 8 ? std::size_t{1} << bitCount : 0;
+  const std::size_t stored = std::min<std::size_t>(DibNumColors(dib), entries);
+  std::vector<RgbColour> table(entries, RgbColour{0, 0, 0});
+  const BYTE* colours = dib + DibHeaderSize(dib);
+  for (std::size_t i = 0; i < stored; ++i) {
+    const BYTE* e = colours + i * entrySize;  // blue, green, red
+    table[i] = RgbColour{e[2], e[1], e[0]};
+  }
+
+  const bool grey = purpose == ReadPurpose::Grey;
+  if (bitCount == 24) {
+    image.layout = grey ? ImageLayout::Grey : ImageLayout::Rgb;
+  } else {
+    image.layout = grey ? ImageLayout::Grey : ImageLayout::Indexed;
+    if (!grey) image.palette = table;
+  }
+  const std::size_t perPixel = image.layout == ImageLayout::Rgb ? 3 : 1;
+  image.samples.assign(static_cast<std::size_t>(width) * height * perPixel, 0);
+  const BYTE* bits = DibBits(dib);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const BYTE* row = bits + static_cast<std::size_t>(height - 1 - y) * DibRowBytes(dib);
+    std::uint16_t* out = image.samples.data() + static_cast<std::size_t>(y) * width * perPixel;
+    for (std::uint32_t x = 0; x < width; ++x) {
+      if (bitCount == 24) {
+        const BYTE* p = row + 3 * x;  // blue, green, red
+        if (grey) {
+          out[x] = Luminance(p[2], p[1], p[0]);
+        } else {
+          out[3 * x] = p[2];
+          out[3 * x + 1] = p[1];
+          out[3 * x + 2] = p[0];
+        }
+        continue;
+      }
+      const int perByte = 8 / bitCount;
+      const int shift = 8 - bitCount * (1 + static_cast<int>(x) % perByte);
+      const unsigned index = (row[x / perByte] >> shift) & ((1u << bitCount) - 1);
+      if (grey) {
+        out[x] = Luminance(table[index].red, table[index].green, table[index].blue);
+      } else {
+        out[x] = static_cast<std::uint16_t>(index);
+      }
+    }
+  }
+}

@@ -1,0 +1,29 @@
+// Reading an image file of any of the formats the batch tool takes, told apart by their
+// first bytes rather than by their names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image/dib.h"
+#include "image/readers/decoded_image.h"
+
+enum class ImageFormat { Unknown, Bmp, Png, Jpeg };
+
+// The format the file's first bytes announce; Unknown also for a file that cannot be
+// read (the BMP reader then names the reason).
+ImageFormat SniffImageFormat(const std::string& path);
+
+// The whole file, refusing one larger than `maxBytes`. False with a reason in `error`.
+bool ReadFileBytes(const std::string& path, std::uint64_t maxBytes,
+                   std::vector<std::uint8_t>& bytes, std::string& error);
+
+// A PNG or JPEG file decoded for the purpose. False with a one-line reason in `error`.
+bool ReadPngOrJpegFile(const std::string& path, ReadPurpose purpose, const ReadLimits& limits,
+                       DecodedImage& image, std::string& error);
+
+// A packed DIB of 1, 4, 8 or 24 bits decoded for the purpose: colours become grey by
+// luminance, a colour table becomes a palette. The 8-bit grey case is not made here: the
+// levels of an 8-bit surface are its pixel values, whatever its colour table says.
+void DecodeDib(const BYTE* dib, ReadPurpose purpose, DecodedImage& image);
