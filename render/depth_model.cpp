@@ -15,20 +15,21 @@ int SampleSurface(const w16::BYTE* surface, std::int16_t x, std::int16_t y) {
   return render_detail::SampleLevel(RenderState, DibBits(surface), DibRowBytes(surface), x, y);
 }
 
-void MeasureSurface() {
-  RenderStateRecord& s = RenderState;
-  const w16::BYTE* bits = DibBits(s.Surface);
-  const std::uint32_t rowBytes = DibRowBytes(s.Surface);
+namespace {
+
+template <typename Level>
+void MeasureLevels(RenderStateRecord& s, const Level* bits, std::uint32_t rowStride) {
   int lowest = bits[0];
   int highest = bits[0];
   // The sum is a single-precision accumulator, rounded after every addition: beyond 2^24
   // it loses the low bits, which the mean of a large bright surface shows.
   float sum = 0;
   for (std::int32_t r = 0; r < s.SurfaceHeight; ++r) {
-    const w16::BYTE* line = bits + static_cast<std::size_t>(r) * rowBytes;
+    const Level* line = bits + static_cast<std::size_t>(r) * rowStride;
     for (std::int32_t c = 0; c < s.SurfaceWidth; ++c) {
       const int level = line[c];
-      sum = static_cast<float>(static_cast<double>(sum) + level);
+      sum =
+          static_cast<float>(static_cast<double>(sum) + render_detail::LevelValue(s, bits, level));
       if (level < lowest) lowest = level;
       if (level > highest) highest = level;
     }
@@ -36,9 +37,20 @@ void MeasureSurface() {
   // The count is 32 bits in the design; 64 here so that no surface size can overflow it.
   const std::int64_t count = static_cast<std::int64_t>(s.SurfaceWidth) * s.SurfaceHeight;
   const double pixelSize = s.PixelSize;
-  s.SurfaceMin = static_cast<float>(lowest * pixelSize);
-  s.SurfaceMax = static_cast<float>(highest * pixelSize);
+  s.SurfaceMin = static_cast<float>(render_detail::LevelValue(s, bits, lowest) * pixelSize);
+  s.SurfaceMax = static_cast<float>(render_detail::LevelValue(s, bits, highest) * pixelSize);
   s.SurfaceMean = static_cast<float>(sum * pixelSize / static_cast<double>(count));
+}
+
+}  // namespace
+
+void MeasureSurface() {
+  RenderStateRecord& s = RenderState;
+  if (s.SurfaceLevels != nullptr) {
+    MeasureLevels(s, s.SurfaceLevels, s.SurfaceRowLevels);
+  } else {
+    MeasureLevels(s, DibBits(s.Surface), DibRowBytes(s.Surface));
+  }
 }
 
 double SurfaceDepth(float x, float y) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "app/scene_settings.h"
 #include "image/dib.h"
@@ -17,31 +18,57 @@ bool Positive(float value) {
   return value > 0 && std::isfinite(value);
 }
 
-RenderRefusal CheckImages(const w16::BYTE* pattern, const w16::BYTE* surface,
-                          const w16::BYTE* picture) {
-  const SceneSettingsRecord& s = SceneSettings;
+RenderRefusal CheckPattern(const w16::BYTE* pattern) {
   if (pattern == nullptr) return RenderRefusal::NoPattern;
   if (DibBitCount(pattern) != 8) return RenderRefusal::PatternNotEightBit;
   // The pattern's size is kept as 16-bit signed values, and both are moduli.
   if (static_cast<std::int16_t>(DibWidth(pattern)) <= 0 ||
       static_cast<std::int16_t>(DibHeight(pattern)) <= 0)
     return RenderRefusal::PatternEmpty;
-  if (surface == nullptr) return RenderRefusal::NoSurface;
-  if (DibBitCount(surface) != 8) return RenderRefusal::SurfaceNotEightBit;
-  // Sampling reads the bottom rows of an even count; fewer than two rows leave none.
-  if (DibWidth(surface) < 1 || DibHeight(surface) < 2) return RenderRefusal::SurfaceTooSmall;
+  return RenderRefusal::None;
+}
+
+RenderRefusal CheckPicture(const w16::BYTE* picture) {
+  const SceneSettingsRecord& s = SceneSettings;
   if (picture == nullptr || DibBitCount(picture) != 8 || DibWidth(picture) != s.Cols ||
       DibHeight(picture) != s.Rows)
     return RenderRefusal::PictureMismatch;
   return RenderRefusal::None;
 }
 
+RenderRefusal CheckImages(const w16::BYTE* pattern, const w16::BYTE* surface,
+                          const w16::BYTE* picture) {
+  if (RenderRefusal r = CheckPattern(pattern); r != RenderRefusal::None) return r;
+  if (surface == nullptr) return RenderRefusal::NoSurface;
+  if (DibBitCount(surface) != 8) return RenderRefusal::SurfaceNotEightBit;
+  // Sampling reads the bottom rows of an even count; fewer than two rows leave none.
+  if (DibWidth(surface) < 1 || DibHeight(surface) < 2) return RenderRefusal::SurfaceTooSmall;
+  return CheckPicture(picture);
+}
+
+RenderRefusal CheckDeepImages(const w16::BYTE* pattern, const DeepSurface& surface,
+                              const w16::BYTE* picture) {
+  if (RenderRefusal r = CheckPattern(pattern); r != RenderRefusal::None) return r;
+  if (surface.levels == nullptr) return RenderRefusal::NoSurface;
+  // The sampling coordinates are 16-bit.
+  if (surface.width < 1 || surface.height < 2 || surface.width > 32767 || surface.height > 32767 ||
+      surface.rowLevels < static_cast<std::uint32_t>(surface.width))
+    return RenderRefusal::SurfaceTooSmall;
+  return CheckPicture(picture);
+}
+
 // The column at which the right eye sees the point the left eye sees through column 0.
+template <typename Level>
 std::int16_t FirstSeparation(const RenderStateRecord& s, std::int16_t row) {
   float x0;
   float y0;
-  render_detail::IntersectSightLineAt(s, -s.EyeX, row, 0, x0, y0);
-  return render_detail::ProjectToColumnAt(s, s.EyeX, x0, y0);
+  render_detail::IntersectSightLineAt<Level>(s, -s.EyeX, row, 0, x0, y0);
+  return render_detail::ProjectToColumnAt<Level>(s, s.EyeX, x0, y0);
+}
+
+std::int16_t FirstSeparationOfRow(const RenderStateRecord& s, std::int16_t row) {
+  return s.SurfaceLevels != nullptr ? FirstSeparation<std::uint16_t>(s, row)
+                                    : FirstSeparation<w16::BYTE>(s, row);
 }
 
 // A row without a strip (c0 at or below 0) copies every pixel from one not yet computed
@@ -50,10 +77,20 @@ std::int16_t FirstSeparation(const RenderStateRecord& s, std::int16_t row) {
 bool SomeRowHasStrip() {
   const RenderStateRecord& s = RenderState;
   for (int row = s.Rows - 1; row >= 0; --row) {
-    const std::int16_t c0 = FirstSeparation(s, static_cast<std::int16_t>(row));
+    const std::int16_t c0 = FirstSeparationOfRow(s, static_cast<std::int16_t>(row));
     if (c0 > 0 || c0 >= s.Limit) return true;
   }
   return false;
+}
+
+// v / 257 for every 16-bit level, computed once.
+const double* DeepLevelTable() {
+  static const std::vector<double> table = [] {
+    std::vector<double> values(65536);
+    for (std::size_t v = 0; v < values.size(); ++v) values[v] = static_cast<double>(v) / 257.0;
+    return values;
+  }();
+  return table.data();
 }
 
 }  // namespace
@@ -74,10 +111,9 @@ RenderRefusal RenderCheckSettings() {
   return RenderRefusal::None;
 }
 
-RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w16::BYTE* picture) {
-  if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) return r;
-  if (RenderRefusal r = CheckImages(pattern, surface, picture); r != RenderRefusal::None) return r;
+namespace {
 
+void StartState(const w16::BYTE* pattern, w16::BYTE* picture) {
   const SceneSettingsRecord& settings = SceneSettings;
   RenderStateRecord& s = RenderState;
   s = RenderStateRecord{};
@@ -88,15 +124,17 @@ RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w1
   s.Limit = static_cast<std::int16_t>(settings.Cols / 4);
   s.EyeX = static_cast<float>(settings.EyeDistance / 2.0);
   s.Pattern = pattern;
-  s.Surface = surface;
   s.Picture = picture;
+}
 
-  // The depth model, in its defined order.
+// Everything after the checks; the surface's fields (Surface or SurfaceLevels and their
+// sizes) are already in RenderState.
+RenderRefusal SetUpDepthModel(const w16::BYTE* pattern, w16::BYTE* picture) {
+  const SceneSettingsRecord& settings = SceneSettings;
+  RenderStateRecord& s = RenderState;
+  // The depth model, in its defined order (the surface's sizes are already recorded).
   s.PatternHeight = static_cast<std::int16_t>(DibHeight(pattern));
   s.PatternWidth = static_cast<std::int16_t>(DibWidth(pattern));
-  s.SurfaceWidth = DibWidth(surface);
-  s.SurfaceHeight = DibHeight(surface);
-  PrepareSurfaceSampling(surface);
   MeasureSurface();
   const double pixelSize = settings.PixelSize;
   const double distance = settings.PictureDistance;
@@ -123,8 +161,6 @@ RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w1
   s.FarT = static_cast<float>((static_cast<double>(s.SurfaceMin) + s.DepthOffset - s.EyeHeight) /
                               -distance);
 
-  s.SurfaceBits = DibBits(surface);
-  s.SurfaceRowBytes = DibRowBytes(surface);
   s.PatternBits = DibBits(pattern);
   s.PatternRowBytes = DibRowBytes(pattern);
   s.PictureBits = DibBits(picture);
@@ -133,6 +169,39 @@ RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w1
   // every row without a strip: the picture would be all 0.
   if (!SomeRowHasStrip()) return RenderRefusal::NoPatternStrip;
   return RenderRefusal::None;
+}
+
+}  // namespace
+
+RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w16::BYTE* picture) {
+  if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) return r;
+  if (RenderRefusal r = CheckImages(pattern, surface, picture); r != RenderRefusal::None) return r;
+  StartState(pattern, picture);
+  RenderStateRecord& s = RenderState;
+  s.Surface = surface;
+  s.SurfaceWidth = DibWidth(surface);
+  s.SurfaceHeight = DibHeight(surface);
+  PrepareSurfaceSampling(surface);
+  s.SurfaceBits = DibBits(surface);
+  s.SurfaceRowBytes = DibRowBytes(surface);
+  return SetUpDepthModel(pattern, picture);
+}
+
+RenderRefusal RenderSetupDeep(const w16::BYTE* pattern, const DeepSurface& surface,
+                              w16::BYTE* picture) {
+  if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) return r;
+  if (RenderRefusal r = CheckDeepImages(pattern, surface, picture); r != RenderRefusal::None)
+    return r;
+  StartState(pattern, picture);
+  RenderStateRecord& s = RenderState;
+  s.SurfaceWidth = surface.width;
+  s.SurfaceHeight = surface.height;
+  s.SampleWidth = surface.width;
+  s.SampleHeight = surface.height & ~1;
+  s.SurfaceLevels = surface.levels;
+  s.SurfaceRowLevels = surface.rowLevels;
+  s.DeepLevelValues = DeepLevelTable();
+  return SetUpDepthModel(pattern, picture);
 }
 
 void CopyPatternStrip(std::int16_t row, std::int16_t last) {
@@ -145,19 +214,10 @@ void CopyPatternStrip(std::int16_t row, std::int16_t last) {
   for (int i = 0; i <= end; ++i) line[i] = source[i % s.PatternWidth];
 }
 
-RenderRefusal RenderRowStrip(std::int16_t row, std::int16_t& c0) {
-  const RenderStateRecord& s = RenderState;
-  c0 = FirstSeparation(s, row);
-  if (c0 >= s.Limit) return RenderRefusal::WrongSeparation;
-  if (c0 > 0) CopyPatternStrip(row, static_cast<std::int16_t>(c0 - 1));
-  return RenderRefusal::None;
-}
+namespace {
 
-void RenderRowRest(std::int16_t row, std::int16_t c0) {
-  // A local copy: stores into the picture could alias the global, and the row loop keeps
-  // its invariants in registers.
-  const RenderStateRecord s = RenderState;
-  if (row < 0 || row >= s.Rows) return;
+template <typename Level>
+void ComputeRowRest(const RenderStateRecord& s, std::int16_t row, std::int16_t c0) {
   w16::BYTE* line = s.PictureBits + static_cast<std::size_t>(row) * s.PictureRowBytes;
   const int cols = s.Cols;
   // Only a surface brought in front of the picture plane (Multiplication above 1) gives
@@ -168,9 +228,32 @@ void RenderRowRest(std::int16_t row, std::int16_t c0) {
     float x;
     float y;
     // The point the right eye sees through this pixel, and where the left eye sees it.
-    render_detail::IntersectSightLineAt(s, s.EyeX, row, static_cast<std::int16_t>(col), x, y);
-    const int source = render_detail::ProjectToColumnAt(s, -s.EyeX, x, y);
+    render_detail::IntersectSightLineAt<Level>(s, s.EyeX, row, static_cast<std::int16_t>(col), x,
+                                               y);
+    const int source = render_detail::ProjectToColumnAt<Level>(s, -s.EyeX, x, y);
     // A source at or right of col reads what that pixel holds now (0 in a fresh picture).
     line[col] = source >= 0 && source < cols ? line[source] : 0;
+  }
+}
+
+}  // namespace
+
+RenderRefusal RenderRowStrip(std::int16_t row, std::int16_t& c0) {
+  const RenderStateRecord& s = RenderState;
+  c0 = FirstSeparationOfRow(s, row);
+  if (c0 >= s.Limit) return RenderRefusal::WrongSeparation;
+  if (c0 > 0) CopyPatternStrip(row, static_cast<std::int16_t>(c0 - 1));
+  return RenderRefusal::None;
+}
+
+void RenderRowRest(std::int16_t row, std::int16_t c0) {
+  // A local copy: stores into the picture could alias the global, and the row loop keeps
+  // its invariants in registers.
+  const RenderStateRecord s = RenderState;
+  if (row < 0 || row >= s.Rows) return;
+  if (s.SurfaceLevels != nullptr) {
+    ComputeRowRest<std::uint16_t>(s, row, c0);
+  } else {
+    ComputeRowRest<w16::BYTE>(s, row, c0);
   }
 }

@@ -28,6 +28,21 @@ RenderRefusal RenderCheckSettings();
 // picture must be a fresh 8-bit image of Cols by Rows, every pixel 0.
 RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w16::BYTE* picture);
 
+// A surface of 16-bit levels, for depth maps that keep their precision: `width` by
+// `height` levels, rows bottom first, `rowLevels` apart. Level v stands at the height an
+// 8-bit level of v / 257 has, so levels 257 x L give exactly the picture of the 8-bit
+// surface of levels L.
+struct DeepSurface {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  const std::uint16_t* levels = nullptr;
+  std::uint32_t rowLevels = 0;
+};
+
+// RenderSetup for a 16-bit surface, which must outlive the rows computed from it.
+RenderRefusal RenderSetupDeep(const w16::BYTE* pattern, const DeepSurface& surface,
+                              w16::BYTE* picture);
+
 // Computes the row's first separation c0 and copies the pattern strip (columns 0 to
 // c0 - 1). Refuses with WrongSeparation, writing nothing, when c0 reaches Cols/4.
 RenderRefusal RenderRowStrip(std::int16_t row, std::int16_t& c0);

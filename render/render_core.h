@@ -16,8 +16,11 @@
 
 namespace render_detail {
 
-// The grey level at centred surface coordinates, clamped to the sampled area.
-inline int SampleLevel(const RenderStateRecord& s, const w16::BYTE* bits, std::uint32_t rowBytes,
+// The grey level at centred surface coordinates, clamped to the sampled area. `Level` is
+// the surface's sample type (w16::BYTE, or std::uint16_t for a 16-bit surface) and
+// `rowBytes` the distance between rows in samples.
+template <typename Level = w16::BYTE>
+inline int SampleLevel(const RenderStateRecord& s, const Level* bits, std::uint32_t rowBytes,
                        std::int32_t x, std::int32_t y) {
   const std::int32_t width = s.SampleWidth;
   const std::int32_t half = s.SampleHeight / 2;
@@ -29,13 +32,35 @@ inline int SampleLevel(const RenderStateRecord& s, const w16::BYTE* bits, std::u
   return bits[row * rowBytes + static_cast<std::size_t>(width / 2 + cx)];
 }
 
+// A level as a number of 8-bit level steps: itself for an 8-bit surface, v / 257 for a
+// 16-bit one.
+inline double LevelValue(const RenderStateRecord&, const w16::BYTE*, int level) {
+  return level;
+}
+inline double LevelValue(const RenderStateRecord& s, const std::uint16_t*, int level) {
+  return s.DeepLevelValues[level];
+}
+
+template <typename Level>
+inline const Level* SurfaceSamples(const RenderStateRecord& s) {
+  if constexpr (sizeof(Level) == 1) {
+    return s.SurfaceBits;
+  } else {
+    return s.SurfaceLevels;
+  }
+}
+
+template <typename Level = w16::BYTE>
 inline double SurfaceDepthAt(const RenderStateRecord& s, float x, float y) {
   const std::int16_t i = FloorToInt16(static_cast<double>(x) / s.CellWidth);
   const std::int16_t j = FloorToInt16(static_cast<double>(y) / s.CellHeight);
-  const int level = SampleLevel(s, s.SurfaceBits, s.SurfaceRowBytes, i, j);
-  return level * static_cast<double>(s.DepthScale) + s.DepthOffset;
+  const Level* samples = SurfaceSamples<Level>(s);
+  const std::uint32_t stride = sizeof(Level) == 1 ? s.SurfaceRowBytes : s.SurfaceRowLevels;
+  const int level = SampleLevel(s, samples, stride, i, j);
+  return LevelValue(s, samples, level) * static_cast<double>(s.DepthScale) + s.DepthOffset;
 }
 
+template <typename Level = w16::BYTE>
 inline void IntersectSightLineAt(const RenderStateRecord& s, float eyeX, std::int16_t row,
                                  std::int16_t col, float& X, float& Y) {
   const double eyeHeight = s.EyeHeight;
@@ -56,7 +81,7 @@ inline void IntersectSightLineAt(const RenderStateRecord& s, float eyeX, std::in
     const float tM = static_cast<float>((static_cast<double>(tB) + tA) / 2);
     const float xM = static_cast<float>(eye + static_cast<double>(dx) * tM);
     const float yM = static_cast<float>(static_cast<double>(dy) * tM);
-    const double depth = SurfaceDepthAt(s, xM, yM);
+    const double depth = SurfaceDepthAt<Level>(s, xM, yM);
     // A step that lands on an end changes nothing and would repeat for ever; that only
     // happens once the ends are neighbouring floats, with settings far outside any scene.
     if (eyeHeight - distance * tM <= depth) {
@@ -75,8 +100,9 @@ inline void IntersectSightLineAt(const RenderStateRecord& s, float eyeX, std::in
   Y = static_cast<float>((static_cast<double>(yA) + yB) / 2);
 }
 
+template <typename Level = w16::BYTE>
 inline std::int16_t ProjectToColumnAt(const RenderStateRecord& s, float eyeX, float X, float Y) {
-  const double depth = SurfaceDepthAt(s, X, Y);
+  const double depth = SurfaceDepthAt<Level>(s, X, Y);
   const double distance = s.PictureDistance;
   const double xp = eyeX + (static_cast<double>(eyeX) - X) * distance / (depth - 2 * distance);
   return FloorToInt16(xp / s.PixelSize + s.Cols / 2 + 0.5);

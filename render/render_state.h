@@ -46,6 +46,12 @@ struct RenderStateRecord {
   float FarT;          // ... and at the height of the lowest point
   const w16::BYTE* SurfaceBits;
   std::uint32_t SurfaceRowBytes;
+  // A surface of 16-bit levels instead of the 8-bit Surface (null when it is 8-bit): rows
+  // bottom first, SurfaceRowLevels levels apart. Level v stands where an 8-bit level of
+  // v / 257 would, so 257 x L gives exactly the heights of L.
+  const std::uint16_t* SurfaceLevels;
+  std::uint32_t SurfaceRowLevels;
+  const double* DeepLevelValues;  // v / 257 for every 16-bit v
   const w16::BYTE* PatternBits;
   std::uint32_t PatternRowBytes;
   w16::BYTE* PictureBits;
