@@ -54,5 +54,8 @@ void MeasureSurface() {
 }
 
 double SurfaceDepth(float x, float y) {
+  if (RenderState.SurfaceLevels != nullptr) {
+    return render_detail::SurfaceDepthAt<std::uint16_t>(RenderState, x, y);
+  }
   return render_detail::SurfaceDepthAt(RenderState, x, y);
 }

@@ -238,6 +238,10 @@ void ComputeRowRest(const RenderStateRecord& s, std::int16_t row, std::int16_t c
 
 }  // namespace
 
+std::int16_t RenderFirstSeparation(std::int16_t row) {
+  return FirstSeparationOfRow(RenderState, row);
+}
+
 RenderRefusal RenderRowStrip(std::int16_t row, std::int16_t& c0) {
   const RenderStateRecord& s = RenderState;
   c0 = FirstSeparationOfRow(s, row);

@@ -47,6 +47,9 @@ RenderRefusal RenderSetupDeep(const w16::BYTE* pattern, const DeepSurface& surfa
 // c0 - 1). Refuses with WrongSeparation, writing nothing, when c0 reaches Cols/4.
 RenderRefusal RenderRowStrip(std::int16_t row, std::int16_t& c0);
 
+// The row's first separation c0 (as RenderRowStrip computes it) without writing anything.
+std::int16_t RenderFirstSeparation(std::int16_t row);
+
 // Computes columns c0 to Cols - 1 of the row, left to right.
 void RenderRowRest(std::int16_t row, std::int16_t c0);
 

@@ -20,111 +20,11 @@
 #include "image/dib.h"
 #include "image/dibfile.h"
 #include "surface/surface_functions.h"
-
-extern char** environ;
+#include "tool_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-class SterexRenderTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/sterex-render-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    fs::create_directories(dir_ / "config");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the tool in the test's directory, with its own settings directory so that the
-  // user's STEREX.INI plays no part.
-  ToolRun Tool(std::vector<std::string> args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-      if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
-    }
-    env.push_back("XDG_CONFIG_HOME=" + (dir_ / "config").string());
-    args.insert(args.begin(), STEREX_RENDER_TOOL);
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string cwd = fs::current_path();
-    fs::current_path(dir_);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    fs::current_path(cwd);
-    posix_spawn_file_actions_destroy(&actions);
-    ToolRun run;
-    if (spawned != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
-  }
-
-  // The names in the test directory, hidden ones included (a temporary file would be).
-  std::vector<std::string> Files() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      if (entry.path().filename() != "config") names.push_back(entry.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
-};
-
-// A BMP file of 24 bits per pixel, 4 by 2, written byte by byte.
-std::string TwentyFourBitBmp() {
-  std::string head = "BM";
-  auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) head.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto put16 = [&](std::uint16_t v) {
-    head.push_back(static_cast<char>(v));
-    head.push_back(static_cast<char>(v >> 8));
-  };
-  const std::uint32_t pixels = 12 * 2;  // 4 pixels of 3 bytes: 12, already a multiple of 4
-  put32(14 + 40 + pixels);
-  put32(0);
-  put32(14 + 40);
-  put32(40);
-  put32(4);
-  put32(2);
-  put16(1);
-  put16(24);
-  for (int i = 0; i < 6; ++i) put32(0);
-  return head + std::string(pixels, '\x40');
-}
+using namespace tool_testing;
 
 TEST_F(SterexRenderTool, SameFileForEveryThreadCount) {
   ASSERT_EQ(Tool({"--function", "201", "-o", "one.bmp", "--threads", "1"}).status, 0);
@@ -276,7 +176,6 @@ TEST_F(SterexRenderTool, HelpNamesEveryOptionWithItsUnit) {
 
 TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
   WriteAll(dir_ / "notes.txt", "these are not pixels\n");
-  WriteAll(dir_ / "deep.bmp", TwentyFourBitBmp());
   ASSERT_EQ(Tool({"--function", "201", "-o", "whole.bmp"}).status, 0);
   const std::string whole = ReadAll(dir_ / "whole.bmp");
   // Half the rows, with a file header that agrees with the shorter length.
@@ -313,12 +212,6 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
       {{"--surface", "missing.bmp", "-o", "x.bmp"}, 1, "missing.bmp: file cannot be opened"},
       {{"--surface", "notes.txt", "-o", "x.bmp"}, 1, "notes.txt: file is not a bitmap"},
       {{"--surface", "cut.bmp", "-o", "x.bmp"}, 1, "cut.bmp: file is truncated"},
-      {{"--surface", "deep.bmp", "-o", "x.bmp"},
-       1,
-       "deep.bmp: the surface has 24 bits per pixel; 8 are needed"},
-      {{"--function", "201", "--pattern", "deep.bmp", "-o", "x.bmp"},
-       1,
-       "deep.bmp: the pattern has 24 bits per pixel"},
       {{"--function", "201", "--pattern", "missing.bmp", "-o", "x.bmp"}, 1, "missing.bmp: file"},
       {{"--function", "201", "--settings", "missing.ini", "-o", "x.bmp"},
        1,

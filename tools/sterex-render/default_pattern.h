@@ -1,12 +1,17 @@
-// Where sterex-render finds the project's default pattern when none is given.
+// Which pattern sterex-render takes when none is given: the one the settings file names
+// under DefaultPattern, found as the window program finds it, else the project's default.
 #pragma once
 
 #include <string>
-#include <vector>
 
-// The place looked at: the data folder (<prefix>/share/sterex beside an installed
-// <prefix>/bin, the source tree's resources/ for a build that is not installed).
-std::vector<std::string> DefaultPatternCandidates();
+// The project's default pattern in the data folder, or empty when it is missing.
+std::string FindProjectDefaultPattern();
 
-// The first candidate that exists, or empty.
-std::string FindDefaultPattern();
+// The text of Output/DefaultPattern in the settings file, or empty when it names none.
+std::string SettingsPatternName(const char* settingsFile);
+
+// Where the window program opens a DefaultPattern name: a name with a folder as given; a
+// bare name in the current directory, else in the data folder (where the current
+// directory's copy is then missing; the current directory's path is given back when
+// neither has it, so that the error names it).
+std::string LocateSettingsPattern(const std::string& name);

@@ -1,4 +1,4 @@
-// sterex-render: renders a stereogram without a window, with the same row computation as
+// sterex-render: renders stereograms without a window, with the same row computation as
 // the program's "&Go!", on all cores.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -16,41 +17,35 @@
 
 #include "app/scene_settings.h"
 #include "default_pattern.h"
-#include "image/dib.h"
-#include "image/dibfile.h"
+#include "dib_handle.h"
+#include "guides.h"
 #include "options.h"
+#include "pattern_input.h"
 #include "picture_output.h"
-#include "platform/kernel/kernel.h"
 #include "progress_bar.h"
 #include "render/batch_driver.h"
 #include "render/picture_rows.h"
 #include "surface/surface_functions.h"
+#include "surface_input.h"
 
 namespace {
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-struct DibDeleter {
-  void operator()(BYTE* dib) const {
-    if (dib != nullptr) DibFree(dib);
-  }
-};
-using Dib = std::unique_ptr<BYTE, DibDeleter>;
+void Report(const std::string& message) {
+  std::fprintf(stderr, "sterex-render: %s\n", message.c_str());
+}
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "sterex-render: %s\n", message.c_str());
+  Report(message);
   return kFailed;
 }
 
-// A file name as the user gave it. The settings functions would look for a bare name in
-// the settings directory, so it is made relative to the current directory.
-std::string AsGiven(const std::string& path) {
-  return path.find('/') == std::string::npos ? "./" + path : path;
-}
-
-bool ReadSettings(const ToolOptions& options, std::string& error) {
-  std::string file = kSettingsFileName;  // the user's STEREX.INI, or the defaults
+// Reads the settings and applies the options over them; gives back the settings file the
+// values came from.
+bool ReadSettings(const ToolOptions& options, std::string& file, std::string& error) {
+  file = kSettingsFileName;  // the user's STEREX.INI, or the defaults
   if (!options.settingsPath.empty()) {
     file = AsGiven(options.settingsPath);
     std::FILE* probe = std::fopen(file.c_str(), "r");
@@ -84,22 +79,6 @@ bool ReadSettings(const ToolOptions& options, std::string& error) {
   return true;
 }
 
-// An 8-bit image from a BMP file; `role` names it in messages.
-Dib ReadEightBitImage(const std::string& path, const char* role, std::string& error) {
-  DibReadError reason = DibReadError::None;
-  Dib dib(DibReadFile(AsGiven(path).c_str(), &reason));
-  if (!dib) {
-    error = path + ": " + DibReadErrorText(reason);
-    return nullptr;
-  }
-  if (DibBitCount(dib.get()) != 8) {
-    error = path + ": the " + role + " has " + std::to_string(DibBitCount(dib.get())) +
-            " bits per pixel; 8 are needed";
-    return nullptr;
-  }
-  return dib;
-}
-
 // Rows of a generated surface are independent; on many cores their sines would otherwise
 // be a noticeable serial part of a large picture.
 void GenerateSurface(PackedDib surface, int id, unsigned threads) {
@@ -121,22 +100,164 @@ void GenerateSurface(PackedDib surface, int id, unsigned threads) {
   for (std::thread& worker : workers) worker.join();
 }
 
-Dib MakeSurface(const ToolOptions& options, unsigned threads, std::string& error) {
-  if (options.functionId != 0) {
-    Dib surface(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
-    if (!surface) {
-      error = "not enough memory for the surface";
-      return nullptr;
-    }
-    GenerateSurface(surface.get(), options.functionId, threads);
-    return surface;
+// One picture to make: from a surface file, or from the function when `surfacePath` is
+// empty.
+struct Job {
+  std::string surfacePath;
+  std::string outputPath;
+};
+
+bool MakeSurface(const ToolOptions& options, const Job& job, unsigned threads,
+                 SurfaceInput& surface, std::string& error) {
+  if (!job.surfacePath.empty()) {
+    return ReadSurfaceFile(job.surfacePath, options.invert, surface, error);
   }
-  Dib surface = ReadEightBitImage(options.surfacePath, "surface", error);
-  if (surface && (DibWidth(surface.get()) < 1 || DibHeight(surface.get()) < 2)) {
-    error = options.surfacePath + ": the surface must be at least 1 pixel wide and 2 high";
+  surface = SurfaceInput{};
+  surface.dib.reset(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
+  if (!surface.dib) {
+    error = "not enough memory for the surface";
+    return false;
+  }
+  GenerateSurface(surface.dib.get(), options.functionId, threads);
+  if (options.invert) {
+    BYTE* bits = DibBits(surface.dib.get());
+    const std::size_t bytes = std::size_t{DibRowBytes(surface.dib.get())} * kGeneratedSurfaceHeight;
+    for (std::size_t i = 0; i < bytes; ++i) bits[i] = static_cast<BYTE>(255 - bits[i]);
+  }
+  return true;
+}
+
+// What every picture of the run shares.
+struct Run {
+  const ToolOptions& options;
+  unsigned threads;
+  const BYTE* pattern;  // null with --random-dots
+  ProgressBar* bar;
+  int rowsBefore = 0;  // rows of the pictures already made, for the one progress bar
+};
+
+// A random-dot pattern as wide as the widest strip of the set-up picture: set up first
+// with a one-pixel pattern of the same colours (the strips do not depend on the pattern).
+bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface, Dib& pattern,
+                         Dib& picture, std::string& error) {
+  const SceneSettingsRecord& s = SceneSettings;
+  pattern = MakeRandomDotPattern(1, 1, options.dotColours, options.dotSeed);
+  picture.reset(pattern ? DibCreate(pattern.get(), s.Cols, s.Rows) : nullptr);
+  if (!picture) return error = "not enough memory for the picture", false;
+  if (RenderRefusal r = SetUpForSurface(pattern.get(), surface, picture.get());
+      r != RenderRefusal::None) {
+    return error = RenderRefusalMessage(r), false;
+  }
+  int widest = 1;
+  for (int row = 0; row < s.Rows; ++row) {
+    widest = std::max<int>(widest, RenderFirstSeparation(static_cast<std::int16_t>(row)));
+  }
+  pattern = MakeRandomDotPattern(widest, s.Rows, options.dotColours, options.dotSeed);
+  if (!pattern) return error = "not enough memory for the pattern", false;
+  if (RenderRefusal r = SetUpForSurface(pattern.get(), surface, picture.get());
+      r != RenderRefusal::None) {
+    return error = RenderRefusalMessage(r), false;
+  }
+  return true;
+}
+
+bool MakePicture(Run& run, const Job& job, std::string& error) {
+  const ToolOptions& options = run.options;
+  const SceneSettingsRecord& s = SceneSettings;
+  SurfaceInput surface;
+  if (!MakeSurface(options, job, run.threads, surface, error)) return false;
+
+  Dib dots;
+  Dib picture;
+  if (options.randomDots) {
+    if (!SetUpWithRandomDots(options, surface, dots, picture, error)) return false;
+  } else {
+    picture.reset(DibCreate(run.pattern, s.Cols, s.Rows));
+    if (!picture) {
+      error = "not enough memory for a picture of " + std::to_string(s.Cols) + " by " +
+              std::to_string(s.Rows) + " pixels";
+      return false;
+    }
+    if (RenderRefusal r = SetUpForSurface(run.pattern, surface, picture.get());
+        r != RenderRefusal::None) {
+      error = RenderRefusalMessage(r);
+      return false;
+    }
+  }
+
+  ProgressBar* bar = run.bar;
+  const int before = run.rowsBefore;
+  const RenderRowsResult result = RenderRowsOnThreads(run.threads, [bar, before](int done) {
+    if (bar) bar->Update(before + done);
+  });
+  run.rowsBefore += s.Rows;
+  if (result.refusal != RenderRefusal::None) {
+    error = RenderRefusalMessage(result.refusal) + " (at row " +
+            std::to_string(s.Rows - 1 - result.row) + " from the top)";
+    return false;
+  }
+  if (options.guides) {
+    picture = AddGuides(picture.get(), FarPlaneSeparation(), error);
+    if (!picture) return false;
+  }
+  return WritePictureFile(job.outputPath, picture.get(), error);
+}
+
+// The file name without its folder and last extension.
+std::string Stem(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+    name.resize(dot);
+  }
+  return name;
+}
+
+// The pictures to make, with their output paths; false with an error for names that
+// would collide.
+bool PlanJobs(const ToolOptions& options, std::vector<Job>& jobs, std::string& error) {
+  if (options.outputDir.empty()) {
+    jobs.push_back(
+        {options.surfacePaths.empty() ? "" : options.surfacePaths[0], options.outputPath});
+    return true;
+  }
+  const std::string extension = options.format.empty() ? "bmp" : options.format;
+  std::string dir = options.outputDir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::set<std::string> outputs;
+  std::vector<std::string> inputs = options.surfacePaths;
+  if (inputs.empty()) inputs.push_back("");  // the function
+  for (const std::string& input : inputs) {
+    const std::string stem =
+        input.empty() ? "function-" + std::to_string(options.functionId) : Stem(input);
+    const std::string output = dir + "/" + stem + "." + extension;
+    if (!outputs.insert(output).second) {
+      error = input + ": its picture would be " + output + ", as another surface's is";
+      return false;
+    }
+    jobs.push_back({input, output});
+  }
+  return true;
+}
+
+// The pattern shared by every picture: the one given, the settings file's, or the
+// project's default.
+Dib ReadSharedPattern(const ToolOptions& options, const std::string& settingsFile,
+                      std::string& error) {
+  if (!options.patternPath.empty())
+    return ReadPatternFile(options.patternPath, options.dither, error);
+  if (const std::string named = SettingsPatternName(settingsFile.c_str()); !named.empty()) {
+    Dib pattern = ReadPatternFile(LocateSettingsPattern(named), options.dither, error);
+    if (!pattern) error += " (the pattern the settings file names under DefaultPattern)";
+    return pattern;
+  }
+  const std::string fallback = FindProjectDefaultPattern();
+  if (fallback.empty()) {
+    error =
+        "cannot find the default pattern default.BMP in the Sterex data folder; give one "
+        "with --pattern";
     return nullptr;
   }
-  return surface;
+  return ReadPatternFile(fallback, options.dither, error);
 }
 
 }  // namespace
@@ -148,60 +269,50 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sterex-render: %s (see --help)\n", error.c_str());
     return kUsage;
   }
-  const std::string defaultPattern = FindDefaultPattern();
   if (options.help) {
-    std::fputs(ToolHelpText(defaultPattern.empty() ? "default.BMP of the Sterex data directory"
-                                                   : defaultPattern)
-                   .c_str(),
-               stdout);
+    const std::string fallback = FindProjectDefaultPattern();
+    std::fputs(
+        ToolHelpText(fallback.empty() ? "default.BMP of the Sterex data folder" : fallback).c_str(),
+        stdout);
     return 0;
   }
 
-  if (!ReadSettings(options, error)) return Fail(error);
+  std::vector<Job> jobs;
+  if (!PlanJobs(options, jobs, error)) {
+    std::fprintf(stderr, "sterex-render: %s\n", error.c_str());
+    return kUsage;
+  }
+  std::string settingsFile;
+  if (!ReadSettings(options, settingsFile, error)) return Fail(error);
   if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) {
     return Fail(RenderRefusalMessage(r));
   }
-  if (!CheckOutputPath(options.outputPath, error)) return Fail(error);
+  if (!CheckOutputPath(jobs.front().outputPath, error)) return Fail(error);
 
-  std::string patternPath = options.patternPath;
-  if (patternPath.empty()) {
-    if (defaultPattern.empty()) {
-      std::string places;
-      for (const std::string& c : DefaultPatternCandidates()) places += " " + c;
-      return Fail("cannot find the default pattern (looked for" + places +
-                  "); give one with --pattern");
-    }
-    patternPath = defaultPattern;
+  Dib pattern;
+  if (!options.randomDots) {
+    pattern = ReadSharedPattern(options, settingsFile, error);
+    if (!pattern) return Fail(error);
   }
-  Dib pattern = ReadEightBitImage(patternPath, "pattern", error);
-  if (!pattern) return Fail(error);
   const unsigned threads =
       options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-  Dib surface = MakeSurface(options, threads, error);
-  if (!surface) return Fail(error);
-
-  const SceneSettingsRecord& s = SceneSettings;
-  Dib picture(DibCreate(pattern.get(), s.Cols, s.Rows));
-  if (!picture) {
-    return Fail("not enough memory for a picture of " + std::to_string(s.Cols) + " by " +
-                std::to_string(s.Rows) + " pixels");
-  }
-  if (RenderRefusal r = RenderSetup(pattern.get(), surface.get(), picture.get());
-      r != RenderRefusal::None) {
-    return Fail(RenderRefusalMessage(r));
-  }
 
   std::unique_ptr<ProgressBar> bar;
-  if (!options.quiet && isatty(STDERR_FILENO)) bar = std::make_unique<ProgressBar>(s.Rows);
-  const RenderRowsResult result = RenderRowsOnThreads(threads, [&bar](int done) {
-    if (bar) bar->Update(done);
-  });
-  if (bar) bar->Finish();
-  if (result.refusal != RenderRefusal::None) {
-    return Fail(RenderRefusalMessage(result.refusal) + " (at row " +
-                std::to_string(s.Rows - 1 - result.row) + " from the top)");
+  const int totalRows = SceneSettings.Rows * static_cast<int>(jobs.size());
+  if (!options.quiet && isatty(STDERR_FILENO)) bar = std::make_unique<ProgressBar>(totalRows);
+  Run run{options, threads, pattern.get(), bar.get()};
+  const bool several = !options.outputDir.empty();
+  int failed = 0;
+  for (const Job& job : jobs) {
+    std::string reason;
+    if (MakePicture(run, job, reason)) continue;
+    ++failed;
+    if (bar) bar->Finish();
+    // With several pictures, every message names the surface it is about.
+    const std::string& name = job.surfacePath;
+    if (several && !name.empty() && reason.rfind(name + ":", 0) != 0) reason = name + ": " + reason;
+    Report(reason);
   }
-
-  if (!WritePictureFile(options.outputPath, picture.get(), error)) return Fail(error);
-  return 0;
+  if (bar) bar->Finish();
+  return failed == 0 ? 0 : kFailed;
 }

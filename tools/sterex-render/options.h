@@ -4,14 +4,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ToolOptions {
-  // The surface: a BMP file or one of the built-in functions (exactly one of the two).
-  std::string surfacePath;
+  // The surface: image files or one of the built-in functions (exactly one of the two).
+  std::vector<std::string> surfacePaths;
   int functionId = 0;
-  std::string patternPath;   // empty: the default pattern
+  bool invert = false;      // swap near and far
+  std::string patternPath;  // empty: the settings file's DefaultPattern, or the default
+  bool dither = true;       // when a true-colour pattern is reduced to 256 colours
+  bool randomDots = false;  // a random-dot pattern instead of a file
+  int dotColours = 2;
+  std::uint32_t dotSeed = 1;
   std::string settingsPath;  // empty: the user's STEREX.INI if there is one
   std::string outputPath;
+  std::string outputDir;  // several pictures: one per surface, named from it
+  std::string format;     // bmp or png, with outputDir
+  bool guides = false;    // a band with two fusion marks above the picture
 
   // Scene values that override the settings file.
   std::optional<std::int16_t> cols;

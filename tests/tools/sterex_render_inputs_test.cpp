@@ -1,0 +1,439 @@
+// sterex-render with depth maps and patterns as people have them: PNG, JPEG and BMP of
+// every depth, 16-bit maps, inverted maps, true-colour and random-dot patterns, the
+// settings file's pattern, fusion guides, several surfaces in one run, and broken files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image/dib.h"
+#include "image/dibfile.h"
+#include "image_fixtures.h"
+#include "tool_fixture.h"
+
+namespace {
+
+using namespace tool_testing;
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+int Level(int x, int y) {
+  return 50 + (x * 7 + y * 5) % 100;
+}
+
+std::vector<std::uint8_t> GreyTable() {
+  std::vector<std::uint8_t> table;
+  for (int i = 0; i < 256; ++i)
+    table.insert(table.end(), {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
+  return table;
+}
+
+// Samples of the depth map: `channels` per pixel, grey levels scaled by `scale`, the
+// alpha channel (if any) varying so that it would show if it were read.
+std::vector<std::uint16_t> MapSamples(int channels, int scale,
+                                      const std::function<int(int, int)>& level = Level) {
+  std::vector<std::uint16_t> samples;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const auto v = static_cast<std::uint16_t>(level(x, y) * scale);
+      const int colour = channels >= 3 ? 3 : 1;
+      for (int c = 0; c < colour; ++c) samples.push_back(v);
+      if (channels == 2 || channels == 4)
+        samples.push_back(static_cast<std::uint16_t>((x * 37) % 256 * scale));
+    }
+  }
+  return samples;
+}
+
+std::vector<std::uint8_t> Bytes(const std::vector<std::uint16_t>& samples) {
+  return {samples.begin(), samples.end()};
+}
+
+// An 8-bit BMP surface as the window program reads it: pixel values are the levels.
+void WriteReferenceBmp(const fs::path& path, const std::function<int(int, int)>& level = Level) {
+  WriteAll(path, TestBmp(kWidth, kHeight, 8, Bytes(MapSamples(1, 1, level)), GreyTable()));
+}
+
+const std::vector<std::string> kSmallPicture = {"--cols", "480", "--rows", "120"};
+
+std::vector<std::string> With(std::vector<std::string> args,
+                              const std::vector<std::string>& more = kSmallPicture) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+class SterexRenderInputs : public SterexRenderTool {};
+
+// Every layout of a depth map gives the picture of the 8-bit BMP with the same levels.
+TEST_F(SterexRenderInputs, EveryFormatOfADepthMapGivesTheSamePicture) {
+  WriteReferenceBmp(dir_ / "reference.bmp");
+  const auto palette = GreyTable();
+  ASSERT_TRUE(WriteTestPng(dir_ / "grey8.png", kWidth, kHeight, 1, 8, MapSamples(1, 1)));
+  ASSERT_TRUE(WriteTestPng(dir_ / "grey16.png", kWidth, kHeight, 1, 16, MapSamples(1, 257)));
+  ASSERT_TRUE(WriteTestPng(dir_ / "greyalpha.png", kWidth, kHeight, 2, 8, MapSamples(2, 1)));
+  ASSERT_TRUE(WriteTestPng(dir_ / "rgb8.png", kWidth, kHeight, 3, 8, MapSamples(3, 1)));
+  ASSERT_TRUE(WriteTestPng(dir_ / "rgb16.png", kWidth, kHeight, 3, 16, MapSamples(3, 257)));
+  ASSERT_TRUE(WriteTestPng(dir_ / "rgba8.png", kWidth, kHeight, 4, 8, MapSamples(4, 1)));
+  ASSERT_TRUE(WriteTestPng(dir_ / "rgba16.png", kWidth, kHeight, 4, 16, MapSamples(4, 257)));
+  ASSERT_TRUE(WriteTestPng(dir_ / "palette.png", kWidth, kHeight, 1, 8, MapSamples(1, 1), palette));
+  WriteAll(dir_ / "rgb24.bmp", TestBmp(kWidth, kHeight, 24, Bytes(MapSamples(3, 1)), {}));
+  ASSERT_EQ(Tool(With({"--surface", "reference.bmp", "-o", "reference-picture.bmp"})).status, 0);
+  const std::string expected = ReadAll(dir_ / "reference-picture.bmp");
+
+  for (const char* input : {"grey8.png", "grey16.png", "greyalpha.png", "rgb8.png", "rgb16.png",
+                            "rgba8.png", "rgba16.png", "palette.png", "rgb24.bmp"}) {
+    const ToolRun run = Tool(With({"--surface", input, "-o", "picture.bmp"}));
+    ASSERT_EQ(run.status, 0) << input << ": " << run.err;
+    EXPECT_EQ(ReadAll(dir_ / "picture.bmp"), expected) << input;
+  }
+}
+
+// Palette and low-depth files, and JPEG, against 8-bit BMPs of the levels they stand for.
+TEST_F(SterexRenderInputs, FewLevelsAndJpegGiveThePictureOfTheirLevels) {
+  const auto sixteen = [](int x, int y) { return 17 * ((x / 4 + y / 3) % 16); };
+  const auto twoTone = [](int x, int y) { return (x / 8 + y / 6) % 2 * 255; };
+  const auto uniform = [](int, int) { return 120; };
+  std::vector<std::uint8_t> greys16, blackWhite = {0, 0, 0, 255, 255, 255};
+  for (int i = 0; i < 16; ++i) greys16.insert(greys16.end(), 3, std::uint8_t(17 * i));
+  std::vector<std::uint8_t> indices16, indices2;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      indices16.push_back(static_cast<std::uint8_t>(sixteen(x, y) / 17));
+      indices2.push_back(static_cast<std::uint8_t>(twoTone(x, y) / 255));
+    }
+  }
+  WriteAll(dir_ / "four.bmp", TestBmp(kWidth, kHeight, 4, indices16, greys16));
+  WriteAll(dir_ / "one.bmp", TestBmp(kWidth, kHeight, 1, indices2, blackWhite));
+  ASSERT_TRUE(WriteTestPng(dir_ / "grey4.png", kWidth, kHeight, 1, 4,
+                           {indices16.begin(), indices16.end()}));
+  ASSERT_TRUE(WriteTestPng(dir_ / "palette1.png", kWidth, kHeight, 1, 1,
+                           {indices2.begin(), indices2.end()}, blackWhite));
+  // A JPEG of one grey decodes exactly, grey or colour.
+  ASSERT_TRUE(
+      WriteTestJpeg(dir_ / "grey.jpg", kWidth, kHeight, 1, Bytes(MapSamples(1, 1, uniform))));
+  ASSERT_TRUE(
+      WriteTestJpeg(dir_ / "colour.jpg", kWidth, kHeight, 3, Bytes(MapSamples(3, 1, uniform))));
+  WriteReferenceBmp(dir_ / "sixteen.bmp", sixteen);
+  WriteReferenceBmp(dir_ / "two.bmp", twoTone);
+  WriteReferenceBmp(dir_ / "uniform.bmp", uniform);
+
+  const struct {
+    const char* input;
+    const char* reference;
+  } cases[] = {{"four.bmp", "sixteen.bmp"}, {"grey4.png", "sixteen.bmp"},
+               {"one.bmp", "two.bmp"},      {"palette1.png", "two.bmp"},
+               {"grey.jpg", "uniform.bmp"}, {"colour.jpg", "uniform.bmp"}};
+  // Levels from 0 to 255 separate further than a small picture allows.
+  const std::vector<std::string> wide = {"--cols", "800", "--rows", "60"};
+  for (const auto& c : cases) {
+    ASSERT_EQ(Tool(With({"--surface", c.reference, "-o", "expected.bmp"}, wide)).status, 0);
+    const ToolRun run = Tool(With({"--surface", c.input, "-o", "picture.bmp"}, wide));
+    ASSERT_EQ(run.status, 0) << c.input << ": " << run.err;
+    EXPECT_EQ(ReadAll(dir_ / "picture.bmp"), ReadAll(dir_ / "expected.bmp")) << c.input;
+  }
+}
+
+TEST_F(SterexRenderInputs, InvertSwapsNearAndFarAtEveryDepth) {
+  const auto inverted = [](int x, int y) { return 255 - Level(x, y); };
+  WriteReferenceBmp(dir_ / "map.bmp");
+  WriteReferenceBmp(dir_ / "inverted.bmp", inverted);
+  ASSERT_TRUE(WriteTestPng(dir_ / "map16.png", kWidth, kHeight, 1, 16, MapSamples(1, 257)));
+  ASSERT_EQ(Tool(With({"--surface", "inverted.bmp", "-o", "expected.bmp"})).status, 0);
+  ASSERT_EQ(Tool(With({"--surface", "map.bmp", "-o", "plain.bmp"})).status, 0);
+  for (const char* input : {"map.bmp", "map16.png"}) {
+    const ToolRun run = Tool(With({"--surface", input, "--invert", "-o", "picture.bmp"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(dir_ / "picture.bmp"), ReadAll(dir_ / "expected.bmp")) << input;
+  }
+  EXPECT_NE(ReadAll(dir_ / "plain.bmp"), ReadAll(dir_ / "expected.bmp"));
+}
+
+// A 16-bit map between two 8-bit levels gives a picture of its own, neither of theirs.
+TEST_F(SterexRenderInputs, SixteenBitLevelsAreNotRoundedToEightBits) {
+  ASSERT_TRUE(WriteTestPng(dir_ / "low.png", kWidth, kHeight, 1, 16, MapSamples(1, 257)));
+  std::vector<std::uint16_t> between = MapSamples(1, 257);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) between[y * kWidth + x] += static_cast<std::uint16_t>(x * 4);
+  }
+  ASSERT_TRUE(WriteTestPng(dir_ / "between.png", kWidth, kHeight, 1, 16, between));
+  const std::vector<std::string> scene = {"--cols",    "400", "--rows",           "40",
+                                          "--average", "off", "--multiplication", "2"};
+  ASSERT_EQ(Tool(With({"--surface", "low.png", "-o", "low.bmp"}, scene)).status, 0);
+  ASSERT_EQ(Tool(With({"--surface", "between.png", "-o", "between.bmp"}, scene)).status, 0);
+  EXPECT_NE(ReadAll(dir_ / "low.bmp"), ReadAll(dir_ / "between.bmp"));
+}
+
+// Reads the picture's pixel rows (from the top) and its colour table.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::vector<BYTE>> rows;
+  std::vector<std::uint32_t> colours;  // 0xRRGGBB
+};
+
+Picture ReadPicture(const fs::path& path) {
+  Picture p;
+  PackedDib dib = DibReadFile(path.c_str());
+  if (dib == nullptr) return p;
+  p.width = DibWidth(dib);
+  p.height = DibHeight(dib);
+  for (int y = 0; y < p.height; ++y) {
+    const BYTE* row = DibBits(dib) + (p.height - 1 - y) * DibRowBytes(dib);
+    p.rows.emplace_back(row, row + p.width);
+  }
+  const BYTE* table = dib + DibHeaderSize(dib);
+  for (DWORD i = 0; i < DibNumColors(dib); ++i) {
+    p.colours.push_back(table[4 * i + 2] << 16 | table[4 * i + 1] << 8 | table[4 * i]);
+  }
+  DibFree(dib);
+  return p;
+}
+
+TEST_F(SterexRenderInputs, PatternFilesOfEveryKind) {
+  // An 8-bit BMP pattern and a palette PNG of the same palette and indices.
+  const int w = 40, h = 30;
+  std::vector<std::uint8_t> palette, indices;
+  for (int i = 0; i < 256; ++i) {
+    palette.insert(palette.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 3)});
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) indices.push_back(static_cast<std::uint8_t>(x * 5 + y * 11));
+  }
+  WriteAll(dir_ / "pattern.bmp", TestBmp(w, h, 8, indices, palette));
+  ASSERT_TRUE(
+      WriteTestPng(dir_ / "pattern.png", w, h, 1, 8, {indices.begin(), indices.end()}, palette));
+  ASSERT_EQ(Tool(With({"--function", "202", "--pattern", "pattern.bmp", "-o", "bmp.bmp"})).status,
+            0);
+  const ToolRun run =
+      Tool(With({"--function", "202", "--pattern", "pattern.png", "-o", "png.bmp"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Picture fromBmp = ReadPicture(dir_ / "bmp.bmp");
+  const Picture fromPng = ReadPicture(dir_ / "png.bmp");
+  EXPECT_EQ(fromPng.rows, fromBmp.rows);
+  EXPECT_EQ(fromPng.colours, fromBmp.colours);
+
+  // True colour with more than 256 colours: reduced, dithered by default; each strip
+  // pixel's colour stays near the pattern's.
+  std::vector<std::uint16_t> rgb;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      rgb.insert(rgb.end(),
+                 {std::uint16_t(x * 6), std::uint16_t(y * 8), std::uint16_t((x + y) * 3)});
+  }
+  ASSERT_TRUE(WriteTestPng(dir_ / "true.png", w, h, 3, 8, rgb));
+  for (const char* dither : {"", "--no-dither"}) {
+    std::vector<std::string> args = {"--function", "202", "--pattern",
+                                     "true.png",   "-o",  "true.bmp"};
+    if (*dither != '\0') args.push_back(dither);
+    const ToolRun t = Tool(With(args));
+    ASSERT_EQ(t.status, 0) << t.err;
+    const Picture picture =
+        ReadPicture(dir_ / (std::string(dither) + "true.bmp").substr(std::string(dither).size()));
+    ASSERT_EQ(picture.height, 120);
+    // The top row's first pixels are the pattern's row (120 - 1) % 30 from the bottom,
+    // which is its top row, row 0 from the top.
+    for (int x = 0; x < 10; ++x) {
+      const std::uint32_t c = picture.colours[picture.rows[0][x]];
+      const int r = c >> 16, g = c >> 8 & 255, b = c & 255;
+      EXPECT_NEAR(r, x * 6, 24) << dither << " column " << x;
+      EXPECT_NEAR(g, 0, 24) << dither << " column " << x;
+      EXPECT_NEAR(b, x * 3, 24) << dither << " column " << x;
+    }
+    WriteAll(dir_ / (std::string(dither).empty() ? "dithered" : "plain"),
+             ReadAll(dir_ / "true.bmp"));
+  }
+  EXPECT_NE(ReadAll(dir_ / "dithered"), ReadAll(dir_ / "plain"));
+}
+
+TEST_F(SterexRenderInputs, RandomDotsAreReproducibleAndAsWideAsTheWidestStrip) {
+  ASSERT_EQ(Tool(With({"--function", "201", "--random-dots", "-o", "a.bmp"})).status, 0);
+  ASSERT_EQ(Tool(With({"--function", "201", "--random-dots", "2:1", "-o", "b.bmp"})).status, 0);
+  ASSERT_EQ(Tool(With({"--function", "201", "--random-dots=2:7", "-o", "c.bmp"})).status, 0);
+  ASSERT_EQ(Tool(With({"--function", "201", "--random-dots", "5", "-o", "d.bmp"})).status, 0);
+  EXPECT_EQ(ReadAll(dir_ / "a.bmp"), ReadAll(dir_ / "b.bmp"));  // the default is 2:1
+  EXPECT_NE(ReadAll(dir_ / "a.bmp"), ReadAll(dir_ / "c.bmp"));
+
+  const Picture two = ReadPicture(dir_ / "a.bmp");
+  ASSERT_EQ(two.colours.size(), 256u);
+  EXPECT_EQ(two.colours[0], 0x000000u);
+  EXPECT_EQ(two.colours[1], 0xFFFFFFu);
+  const Picture five = ReadPicture(dir_ / "d.bmp");
+  bool rowsDiffer = false;
+  for (int y = 0; y < two.height; ++y) {
+    for (int x = 0; x < two.width; ++x) {
+      ASSERT_LT(two.rows[y][x], 2);
+      ASSERT_LT(five.rows[y][x], 5);
+    }
+    rowsDiffer = rowsDiffer || two.rows[y] != two.rows[0];
+  }
+  EXPECT_TRUE(rowsDiffer);  // as high as the picture: no row repeats the pattern's first
+
+  // The fixed golden of the generator: a change to it would change users' pictures.
+  ASSERT_EQ(Tool({"--function", "201", "--random-dots", "3:99", "--cols", "200", "--rows", "8",
+                  "--eye-distance", "20", "-o", "g.bmp"})
+                .status,
+            0);
+  const Picture golden = ReadPicture(dir_ / "g.bmp");
+  std::string top;
+  for (int x = 0; x < 16; ++x) top += static_cast<char>('0' + golden.rows[0][x]);
+  EXPECT_EQ(top, "0120101220120211");
+}
+
+TEST_F(SterexRenderInputs, GuidesSitAboveThePictureAtTheFarPlaneSeparation) {
+  // A level surface with Average on lies on the base plane, z = 0: its separation is
+  // 90 x 300 / 600 mm = 45 mm, 90 pixels.
+  WriteReferenceBmp(dir_ / "level.bmp", [](int, int) { return 100; });
+  ASSERT_EQ(Tool(With({"--surface", "level.bmp", "-o", "plain.bmp"})).status, 0);
+  const ToolRun run = Tool(With({"--surface", "level.bmp", "--guides", "-o", "guides.bmp"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Picture plain = ReadPicture(dir_ / "plain.bmp");
+  const Picture guided = ReadPicture(dir_ / "guides.bmp");
+  const int band = 24;  // at least 24 rows, or a sixteenth of the picture
+  ASSERT_EQ(guided.height, plain.height + band);
+  EXPECT_EQ(guided.colours, plain.colours);
+  for (int y = 0; y < plain.height; ++y) ASSERT_EQ(guided.rows[band + y], plain.rows[y]) << y;
+
+  // The band's middle row: a background with two runs of another colour, 90 apart.
+  const std::vector<BYTE>& middle = guided.rows[band / 2];
+  std::vector<int> starts, ends;
+  for (int x = 0; x < guided.width; ++x) {
+    const bool mark = middle[x] != middle[0];
+    if (mark && (x == 0 || middle[x - 1] == middle[0])) starts.push_back(x);
+    if (mark && (x + 1 == guided.width || middle[x + 1] == middle[0])) ends.push_back(x);
+  }
+  ASSERT_EQ(starts.size(), 2u);
+  ASSERT_EQ(ends.size(), 2u);
+  const double first = (starts[0] + ends[0]) / 2.0, second = (starts[1] + ends[1]) / 2.0;
+  EXPECT_NEAR(second - first, 90, 1);
+  EXPECT_NEAR((first + second) / 2, guided.width / 2.0, 1);
+  EXPECT_EQ(guided.rows[0], std::vector<BYTE>(guided.width, middle[0]));  // the band's top
+}
+
+TEST_F(SterexRenderInputs, SeveralSurfacesInOneRunWithOneFailing) {
+  ASSERT_TRUE(WriteTestPng(dir_ / "a.png", kWidth, kHeight, 1, 8, MapSamples(1, 1)));
+  WriteReferenceBmp(dir_ / "b.bmp", [](int x, int y) { return 255 - Level(x, y); });
+  WriteAll(dir_ / "bad.png", "\x89PNG\r\n\x1a\n this is not the rest of a PNG file");
+  fs::create_directory(dir_ / "out");
+  const ToolRun run = Tool(With({"--surface", "a.png", "bad.png", "b.bmp", "--output-dir", "out",
+                                 "--format", "png", "--threads", "3"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.err.rfind("sterex-render: bad.png: ", 0), 0u) << run.err;
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+    made.push_back(entry.path().filename());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"a.png", "b.png"}));
+  for (const char* name : {"a", "b"}) {
+    const std::string input = std::string(name) + (name[0] == 'a' ? ".png" : ".bmp");
+    ASSERT_EQ(Tool(With({"--surface", input, "-o", "single.png"})).status, 0);
+    EXPECT_EQ(ReadAll(dir_ / "out" / (std::string(name) + ".png")), ReadAll(dir_ / "single.png"))
+        << name;
+  }
+
+  // Two inputs that would be written to one file are refused before anything is made.
+  const ToolRun clash = Tool(With({"--surface", "a.png", "sub/a.bmp", "--output-dir", "out"}));
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_NE(clash.err.find("out/a.bmp"), std::string::npos) << clash.err;
+}
+
+TEST_F(SterexRenderInputs, TheSettingsFilesPatternIsUsedAsTheWindowProgramFindsIt) {
+  std::vector<std::uint8_t> palette, indices(20 * 10);
+  for (int i = 0; i < 256; ++i)
+    palette.insert(palette.end(), {std::uint8_t(255 - i), 40, std::uint8_t(i)});
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i * 7);
+  WriteAll(dir_ / "mine.bmp", TestBmp(20, 10, 8, indices, palette));
+  fs::create_directories(dir_ / "config" / "sterex");
+  const fs::path ini = dir_ / "config" / "sterex" / "STEREX.INI";
+
+  ASSERT_EQ(Tool(With({"--function", "203", "--pattern", "mine.bmp", "-o", "given.bmp"})).status,
+            0);
+  WriteAll(ini, "[Output]\nDefaultPattern=mine.bmp\n");
+  ToolRun run = Tool(With({"--function", "203", "-o", "named.bmp"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadAll(dir_ / "named.bmp"), ReadAll(dir_ / "given.bmp"));
+
+  WriteAll(ini, "[Output]\nDefaultPattern=" + (dir_ / "mine.bmp").string() + "\n");
+  run = Tool(With({"--function", "203", "-o", "full.bmp"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadAll(dir_ / "full.bmp"), ReadAll(dir_ / "given.bmp"));
+
+  WriteAll(ini, "[Output]\nDefaultPattern=gone.bmp\n");
+  run = Tool(With({"--function", "203", "-o", "gone.bmp"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("gone.bmp"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("DefaultPattern"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(dir_ / "gone.bmp"));
+}
+
+// The CRC-32 of PNG chunks.
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+// A PNG file's signature and IHDR chunk for the size, with a good CRC.
+std::string PngHead(std::uint32_t width, std::uint32_t height) {
+  const std::string ihdr =
+      "IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x00\x00\x00\x00", 5);
+  // An empty IDAT chunk, so that the header is read to its end.
+  return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + ihdr + BigEndian(Crc32(ihdr)) +
+         BigEndian(0) + "IDAT" + BigEndian(Crc32("IDAT"));
+}
+
+TEST_F(SterexRenderInputs, BrokenFilesAreRefusedWithOneLine) {
+  ASSERT_TRUE(WriteTestPng(dir_ / "good.png", kWidth, kHeight, 1, 8, MapSamples(1, 1)));
+  ASSERT_TRUE(WriteTestJpeg(dir_ / "good.jpg", kWidth, kHeight, 3, Bytes(MapSamples(3, 1))));
+  const std::string png = ReadAll(dir_ / "good.png");
+  const std::string jpeg = ReadAll(dir_ / "good.jpg");
+  WriteAll(dir_ / "cut.png", png.substr(0, png.size() / 2));
+  std::string crc = png;
+  crc[20] ^= 0x40;  // inside IHDR
+  WriteAll(dir_ / "crc.png", crc);
+  WriteAll(dir_ / "huge.png", PngHead(100000, 100000));
+  WriteAll(dir_ / "empty.png", PngHead(0, 5));
+  WriteAll(dir_ / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+  WriteAll(dir_ / "head.jpg", jpeg.substr(0, 40));
+  fs::remove(dir_ / "good.png");
+  fs::remove(dir_ / "good.jpg");
+
+  const struct {
+    const char* option;
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"--surface", "cut.png", "cut.png: the file is truncated"},
+      {"--surface", "crc.png", "crc.png: the PNG file is broken (IHDR: CRC error)"},
+      {"--surface", "huge.png", "huge.png: the image is 100000 by 100000 pixels; at most"},
+      {"--surface", "empty.png", "empty.png: the PNG file is broken"},
+      {"--surface", "cut.jpg", "cut.jpg: the JPEG file is broken"},
+      {"--surface", "head.jpg", "head.jpg: the JPEG file is broken"},
+      {"--pattern", "cut.png", "cut.png: the file is truncated"},
+      {"--pattern", "cut.jpg", "cut.jpg: the JPEG file is broken"},
+      {"--pattern", "huge.png", "huge.png: the image is 100000 by 100000"},
+  };
+  const std::vector<std::string> before = Files();
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {c.option, c.file, "-o", "x.png"};
+    if (std::string(c.option) == "--pattern") args.insert(args.end(), {"--function", "201"});
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 1) << c.option << " " << c.file << "\n" << run.err;
+    EXPECT_EQ(run.err.rfind(std::string("sterex-render: ") + c.message, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(Files(), before) << c.file;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Fusion guides: a band above the picture with two marks as far apart as the scene's far
+// plane repeats, which a viewer fuses into one before looking at the picture.
+#pragma once
+
+#include <string>
+
+#include "dib_handle.h"
+
+// The horizontal distance in pixels between the two eyes' views of the surface's lowest
+// point, from the render core's state after set-up.
+double FarPlaneSeparation();
+
+// A copy of the picture with the band on top (the picture's rows unchanged below it): a
+// background of the picture's brightest colour and two squares of its darkest, centred
+// `separation` pixels apart. Null with a reason in `error` when it would be too high.
+Dib AddGuides(const BYTE* picture, double separation, std::string& error);

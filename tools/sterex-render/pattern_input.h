@@ -1,0 +1,18 @@
+// The pattern: an 8-bit BMP as the window program reads it, or a PNG, JPEG or BMP of
+// another depth made into 256 colours; or random dots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dib_handle.h"
+
+// Reads the pattern. A palette image keeps its palette and indices; a grey image becomes
+// a palette of greys; a true-colour image is reduced to 256 colours (libimagequant), with
+// dithering unless `dither` is false. Null with "path: reason" in `error`.
+Dib ReadPatternFile(const std::string& path, bool dither, std::string& error);
+
+// A pattern of random dots in `colours` colours (2: black and white; more: colours drawn
+// from the same generator), `width` by `height`. The same seed gives the same pattern on
+// every machine: the generator is std::mt19937, whose sequence the standard fixes.
+Dib MakeRandomDotPattern(int width, int height, int colours, std::uint32_t seed);

@@ -1,0 +1,25 @@
+// The surface (depth map) from a file: 8-bit BMP as the window program reads it, BMP of
+// other depths, PNG and JPEG; a 16-bit map keeps its 16 bits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dib_handle.h"
+#include "render/picture_rows.h"
+
+struct SurfaceInput {
+  Dib dib;                            // an 8-bit surface
+  std::vector<std::uint16_t> levels;  // or 16-bit levels, rows bottom first
+  DeepSurface deep;                   // ... described for the render core
+  bool IsDeep() const { return dib == nullptr; }
+};
+
+// Reads the surface. `invert` swaps near and far (level v becomes 255 - v, or 65535 - v
+// at 16 bits). False with "path: reason" in `error`.
+bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface,
+                     std::string& error);
+
+// Sets up the render core for the surface (RenderSetup or RenderSetupDeep).
+RenderRefusal SetUpForSurface(const BYTE* pattern, const SurfaceInput& surface, BYTE* picture);
