@@ -172,5 +172,30 @@ TEST_F(OptionsDialog, TabVisitsOkOnceEnabledAndTheFieldsButNeverTheCheckBox) {
   EXPECT_EQ(visited, (std::vector<int>{104, 105, 106, 107, 109, 111, 110, IDCANCEL, IDOK, 104}));
 }
 
+TEST_F(OptionsDialog, TypedRowsConvertAsAtolOn32BitsKeepingTheLow16) {
+  struct Case {
+    const char* typed;
+    std::int16_t rows;
+  } cases[] = {
+      {"70000", 4464},
+      {"-70000", -4464},
+      {"  +7", 7},
+      {"-12px", -12},
+      {"", 0},
+      {"abc", 0},
+      {"4294967297", 1},  // beyond 32 bits: wraps
+      {"99999999999999999999", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Run({
+        [&](HWND d) { Retype(d, kRowsField, c.typed); },
+        [&](HWND) { wt::PressKey(VK_RETURN); },
+    });
+    EXPECT_EQ(SceneSettings.Rows, c.rows);
+    EXPECT_NE(SettingsText().find("Rows=" + std::string(c.typed) + "\n"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace program_dialog_test
