@@ -56,12 +56,20 @@ open_dialog select '^Generate 3D Surface$'
 grey_at $((171 * 6 / 4)) $((44 * 13 / 8)) || fail "select: the functions are not light grey"
 xdotool mousemove "$(du_x 40)" "$(du_y 44)" click --repeat 2 --delay 80 1
 ended_with select 202
+# A function ticked, then the window manager's Close (Alt+F4): cancelled.
+open_dialog select '^Generate 3D Surface$'
+xdotool mousemove "$(du_x 40)" "$(du_y 59)" click 1
+sleep 0.3
+xdotool key alt+F4
+ended_with select 200
 
-# ---- About: Escape does nothing, Enter closes -----------------------------------------
+# ---- About: Escape and Close do nothing, Enter closes -----------------------------------------
 open_dialog about '^About Sterex$'
 xdotool key Escape
 sleep 0.5
-kill -0 "$app_pid" 2>/dev/null || fail "about: Escape closed the box"
+xdotool key alt+F4  # the window manager's Close: the box has no system menu to close it
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || fail "about: Escape or Close ended the box"
 xdotool key Return
 ended_with about 0
 
