@@ -2,6 +2,8 @@
 // memory, and a write that would pass the file-size limit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,14 +31,19 @@ constexpr bool kMeasuresMemory = false;
 constexpr bool kMeasuresMemory = true;
 #endif
 
-// The process's peak resident memory so far, in KiB.
-long peak_resident_kib() {
+// A figure of /proc/self/status in KiB: "VmHWM:" the peak resident memory so far,
+// "VmSize:" the address space in use.
+long status_kib(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
   }
   return -1;
+}
+
+long peak_resident_kib() {
+  return status_kib("VmHWM:");
 }
 
 std::vector<std::string> names_in(const std::string& dir) {
@@ -80,9 +87,43 @@ TEST(KernelProfileLimits, TenMegabyteFilesReadAndWriteInBoundedMemory) {
     // Ten megabytes parsed into a structure per line took hundreds of megabytes. A write
     // holds the line at hand, all ten megabytes of the one-line file.
     const long line_kib = c.filler.back() == '\n' ? 0 : 3 * long{kSize} / 1024;
-    if (kMeasuresMemory) EXPECT_LT(peak_resident_kib() - before, 16 * 1024 + line_kib);
+    if (kMeasuresMemory) {
+      EXPECT_LT(peak_resident_kib() - before, 16 * 1024 + line_kib);
+    }
     std::filesystem::remove(path);
   }
+}
+
+// A value too long for the memory there is: the read gives the default and the write
+// fails, instead of the allocation failure ending the program.
+TEST(KernelProfileLimits, OutOfMemoryIsAFailureResultNotAnAbort) {
+  if (!kMeasuresMemory) GTEST_SKIP() << "the address sanitizer reserves more address space";
+  TempDir dir;
+  const std::string path = dir / "long.ini";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "[S]\nK=";
+    const std::string block(1 << 20, 'v');
+    for (int i = 0; i < 24; ++i) out << block;  // a value of 24 MiB
+    out << "\n";
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = (status_kib("VmSize:") + 8 * 1024) * 1024ul;
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+    char value[80];
+    GetPrivateProfileString("S", "K", "fallback", value, sizeof value, path.c_str());
+    if (std::strcmp(value, "fallback") != 0) _exit(11);
+    if (GetPrivateProfileInt("S", "K", 7, path.c_str()) != 7) _exit(12);
+    if (WritePrivateProfileString("S", "Other", "1", path.c_str())) _exit(13);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadAll(path).substr(0, 7), "[S]\nK=v");
 }
 
 // Past the limit (ulimit -f) the system would end the writer with SIGXFSZ and leave its
