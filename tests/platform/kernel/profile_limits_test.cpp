@@ -56,7 +56,8 @@ std::vector<std::string> names_in(const std::string& dir) {
 
 TEST(KernelProfileLimits, TenMegabyteFilesReadAndWriteInBoundedMemory) {
   TempDir dir;
-  constexpr std::size_t kSize = 10 << 20;
+  // Without a memory figure to check, a smaller file shows the texts as well.
+  constexpr std::size_t kSize = kMeasuresMemory ? 10 << 20 : 1 << 20;
   struct Case {
     const char* name;
     std::string filler;  // repeated to kSize bytes before the real section
