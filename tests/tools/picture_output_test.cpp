@@ -176,9 +176,22 @@ TEST_F(PictureOutput, DispositionsAreRestoredAndFailureLeavesSignalsOpen) {
     if (!WritePictureFile(output, picture_, error)) return 13;
     if (!same()) return 14;
     if (!blocked()) return 15;  // the picture is in place: nothing may end the run now
+    ReleaseEndingSignals();
+    if (blocked()) return 16;
     return 0;
   });
   EXPECT_EQ(status, 0);
+
+  // Released before more work, a signal that came after the picture was placed ends the
+  // process with the disposition it had before.
+  const int ended = InChild([&] {
+    std::string error;
+    if (!WritePictureFile(output, picture_, error)) return 20;
+    raise(SIGTERM);
+    ReleaseEndingSignals();
+    return 21;
+  });
+  EXPECT_EQ(ended, -SIGTERM);
 }
 
 }  // namespace

@@ -304,6 +304,7 @@ int main(int argc, char** argv) {
   const bool several = !options.outputDir.empty();
   int failed = 0;
   for (const Job& job : jobs) {
+    ReleaseEndingSignals();  // with pictures still to make, a signal ends the run
     std::string reason;
     if (MakePicture(run, job, reason)) continue;
     ++failed;

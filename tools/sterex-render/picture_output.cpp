@@ -63,6 +63,10 @@ sigset_t EndingSignals() {
   return set;
 }
 
+// The signal mask from before a successful write left the ending signals blocked.
+sigset_t g_maskBeforePlacing;
+bool g_leftBlocked = false;
+
 // Blocks the ending signals for a step that must not be cut in two (creating or renaming
 // the named file and recording its name), and unblocks them afterwards unless kept.
 class BlockedSignals {
@@ -76,7 +80,11 @@ class BlockedSignals {
   }
   BlockedSignals(const BlockedSignals&) = delete;
   BlockedSignals& operator=(const BlockedSignals&) = delete;
-  void Keep() { kept_ = true; }
+  void Keep() {
+    kept_ = true;
+    if (!g_leftBlocked) g_maskBeforePlacing = previous_;
+    g_leftBlocked = true;
+  }
 
  private:
   sigset_t previous_;
@@ -217,6 +225,12 @@ class TemporaryFile {
 void SetPictureOutputHook(PictureOutputHook hook, bool allowUnnamed) {
   g_hook = hook;
   g_allowUnnamed = allowUnnamed;
+}
+
+void ReleaseEndingSignals() {
+  if (!g_leftBlocked) return;
+  g_leftBlocked = false;
+  sigprocmask(SIG_SETMASK, &g_maskBeforePlacing, nullptr);
 }
 
 bool CheckOutputPath(const std::string& path, std::string& error) {

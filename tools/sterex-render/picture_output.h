@@ -15,9 +15,15 @@ bool CheckOutputPath(const std::string& path, std::string& error);
 // when SIGINT, SIGTERM or SIGHUP ends the tool meanwhile, no temporary file is left and
 // `path` is as it was; a SIGKILL can leave only the named kind. Signals that were ignored
 // stay ignored, and every disposition is restored before returning. Once the picture is
-// in place the run has succeeded: those three signals then stay blocked until the tool
-// exits, which the caller is about to do.
+// in place its part of the run has succeeded: those three signals then stay blocked, so
+// that one arriving now cannot turn a finished run into an interrupted one, until
+// ReleaseEndingSignals.
 bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error);
+
+// Unblocks what a successful WritePictureFile left blocked; a signal that came meanwhile
+// is delivered now. Call it before starting more work (the next picture), not before
+// exiting.
+void ReleaseEndingSignals();
 
 // Test hook: called at each stage of a write, so that a test can send a signal there.
 enum class PictureOutputStage {
