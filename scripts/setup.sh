@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev libimagequant-dev
   fonts-liberation2 netpbm
   xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick
-  desktop-file-utils appstream lintian dpkg-dev file man-db
+  desktop-file-utils appstream lintian dpkg-dev file man-db bsdextrautils
 )
 
 missing=()

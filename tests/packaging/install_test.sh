@@ -74,6 +74,11 @@ cd "$work/elsewhere"
 export XDG_CONFIG_HOME="$work/home/.config"
 "$prefix/bin/sterex-render" --help >"$work/help.txt" || fail "sterex-render --help failed"
 grep -q '^Usage: sterex-render' "$work/help.txt" || fail "sterex-render --help shows no usage"
+# The manual page documents every option that --help lists.
+MANWIDTH=200 man -l "$prefix/share/man/man1/sterex-render.1.gz" 2>/dev/null | col -b >"$work/man.txt"
+for option in $(grep -o -E -- '--[a-z][a-z-]*' "$work/help.txt" | sort -u); do
+  grep -q -F -- "$option" "$work/man.txt" || fail "sterex-render(1) does not document $option"
+done
 "$prefix/bin/sterex-render" --function 201 --cols 480 --rows 360 -q -o picture.bmp 2>"$work/app.err" ||
   fail "sterex-render could not render with the installed default pattern"
 [[ "$(head -c 2 picture.bmp)" == BM ]] || fail "sterex-render wrote no BMP file"
