@@ -3,7 +3,6 @@
 #include "platform/commdlg/dir_listing.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,12 +11,12 @@
 #include "platform/commdlg/name_text.h"
 #include "platform/commdlg/paths.h"
 #include "platform/user/controls/list_dir.h"
+#include "platform/user/controls/text_order.h"
 
 namespace w16::commdlg {
 
 bool ShownBefore(const ListedName& a, const ListedName& b) {
-  int c = strcasecmp(a.shown.c_str(), b.shown.c_str());
-  return c != 0 ? c < 0 : a.shown < b.shown;
+  return w16::detail::CompareListText(a.shown.c_str(), b.shown.c_str()) < 0;
 }
 
 int ReadListing(const std::string& dir, const std::vector<std::string>& patterns, Listing* out) {

@@ -22,7 +22,7 @@ struct Listing {
 // errno of a directory that cannot be read.
 int ReadListing(const std::string& dir, const std::vector<std::string>& patterns, Listing* out);
 
-// The order of a sorted list box: without regard to (ASCII) case, then by bytes.
+// The order of a sorted list box (see CompareListText).
 bool ShownBefore(const ListedName& a, const ListedName& b);
 
 }  // namespace w16::commdlg

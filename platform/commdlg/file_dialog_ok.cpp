@@ -11,6 +11,7 @@
 #include "platform/commdlg/messages.h"
 #include "platform/commdlg/name_text.h"
 #include "platform/commdlg/paths.h"
+#include "platform/user/controls/text_order.h"
 #include "platform/user/dialogs/dialogs.h"
 
 namespace w16::commdlg {
@@ -21,15 +22,12 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// Latin-1 letters compared without regard to case.
-unsigned char Folded(char ch) {
-  auto c = static_cast<unsigned char>(ch);
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
-  return c;
-}
 bool SameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Folded(x) == Folded(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           using w16::detail::FoldCase;
+           return FoldCase(static_cast<unsigned char>(x)) ==
+                  FoldCase(static_cast<unsigned char>(y));
+         });
 }
 
 // The name on disk in `dir` that typed text stands for: the text's own bytes when such a

@@ -3,13 +3,13 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "platform/user/controls/controls.h"
+#include "platform/user/controls/text_order.h"
 
 namespace w16::detail {
 
@@ -38,8 +38,7 @@ bool MatchesAny(const std::vector<std::string>& patterns, const char* name) {
 namespace {
 
 bool LessNoCase(const std::string& a, const std::string& b) {
-  int c = strcasecmp(a.c_str(), b.c_str());
-  return c != 0 ? c < 0 : a < b;
+  return CompareListText(a.c_str(), b.c_str()) < 0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/user/controls/list_dir.h"
 #include "platform/user/controls/listbox_internal.h"
 #include "platform/user/controls/scroll_geometry.h"
+#include "platform/user/controls/text_order.h"
 #include "platform/user/input.h"
 
 namespace w16 {
@@ -311,7 +312,7 @@ LRESULT AddString(HWND hwnd, ListRecord& r, LPARAM lParam) {
     while (lo < hi) {
       int mid = (lo + hi) / 2;
       const ListItem& m = r.items()[static_cast<std::size_t>(mid)];
-      int c = strings ? strcasecmp(item.text.c_str(), m.text.c_str())
+      int c = strings ? CompareListText(item.text.c_str(), m.text.c_str())
                       : CompareOwnerItems(hwnd, r, item.data, -1, m.data, mid);
       if (c < 0)
         hi = mid;
