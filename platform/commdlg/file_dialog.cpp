@@ -57,6 +57,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     return FALSE;
   }
   detail::RunModal(dialog, ofn->hwndOwner);
+  commdlg::ForgetDialog(dialog);  // the record lives on this call's stack
   g_last_error = st.error;
   if (!st.chosen) return FALSE;
   // As on the original system, the chosen file's directory becomes the current one.

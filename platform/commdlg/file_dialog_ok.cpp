@@ -180,14 +180,14 @@ void OnOk(HWND dialog, FileDialogState& st) {
     st.pattern = pattern;
     std::string dir = folder.empty() ? st.dir : DiskPath(st, folder);
     if (EnterDirectory(dialog, st, dir, true))
-      SetDlgItemText(dialog, edt1, pattern.c_str());
+      SetNameField(dialog, pattern);
     else
       st.pattern = before;
     return;
   }
   std::string path = DiskPath(st, typed);
   if (KindOf(path) == PathKind::Directory) {
-    if (EnterDirectory(dialog, st, path, true)) SetDlgItemText(dialog, edt1, st.pattern.c_str());
+    if (EnterDirectory(dialog, st, path, true)) SetNameField(dialog, st.pattern);
     return;
   }
   ChooseFile(dialog, st, path);

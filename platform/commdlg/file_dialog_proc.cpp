@@ -66,7 +66,7 @@ void OnTypeBox(HWND dialog, FileDialogState& st, WORD code) {
   // The name field follows the type unless it holds a name the user typed.
   char typed[512] = "";
   GetDlgItemText(dialog, edt1, typed, sizeof typed);
-  if (!typed[0] || HasWildcard(typed)) SetDlgItemText(dialog, edt1, pattern.c_str());
+  if (!typed[0] || HasWildcard(typed)) SetNameField(dialog, pattern);
   ApplyPattern(dialog, st, pattern);
 }
 
@@ -111,6 +111,15 @@ BOOL OnCommand(HWND dialog, FileDialogState& st, WPARAM id, LPARAM lParam) {
 
 void BindNextDialog(FileDialogState* state) {
   g_next = state;
+}
+
+void ForgetDialog(HWND dialog) {
+  Live().erase(dialog);
+}
+
+void SetNameField(HWND dialog, const std::string& text) {
+  SetDlgItemText(dialog, edt1, text.c_str());
+  SendDlgItemMessage(dialog, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
 BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -51,6 +51,8 @@ void OnOk(HWND dialog, FileDialogState& st);
 // The owner-drawn lists and the drive box.
 void MeasureItem(HWND dialog, MEASUREITEMSTRUCT& item);
 void DrawItem(HWND dialog, const FileDialogState& st, const DRAWITEMSTRUCT& item);
+// Puts `text` into the name field, selected, so that typing replaces it.
+void SetNameField(HWND dialog, const std::string& text);
 // A message box owned by the dialog, captioned as the dialog is.
 int Ask(HWND dialog, const std::string& text, UINT type);
 
@@ -58,5 +60,7 @@ int Ask(HWND dialog, const std::string& text, UINT type);
 // the new dialog receives (see file_dialog.cpp).
 BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void BindNextDialog(FileDialogState* state);
+// Forgets the dialog's record (the dialog is gone).
+void ForgetDialog(HWND dialog);
 
 }  // namespace w16::commdlg

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "tests/platform/commdlg/commdlg_fixture.h"
 
@@ -89,6 +90,32 @@ TEST_F(OpenDialog, TypedNamesEnterOpensAndEscapeCancels) {
   EXPECT_EQ(CommDlgExtendedError(), 0u);
   EXPECT_EQ(nameAtStart, "tile.bmp");
   EXPECT_EQ(std::string(file_), Path("tile.bmp"));  // untouched by Cancel
+}
+
+TEST_F(OpenDialog, TheLabelsMnemonicsReachTheirFields) {
+  File("a.bmp");
+  struct Case {
+    UINT letter;
+    int focus;
+  } cases[] = {{'D', lst2}, {'T', cmb1}, {'V', cmb2}, {'N', edt1}};
+  std::vector<int> reached;
+  std::vector<Step> steps;
+  for (const Case& c : cases)
+    steps.push_back([&reached, first = steps.empty(), letter = c.letter](HWND) {
+      if (!first) reached.push_back(FocusId());  // where the previous letter led
+      PressKey(letter, input::kAlt);
+    });
+  steps.push_back([&](HWND) {
+    reached.push_back(FocusId());
+    // The name field's pattern is selected: typing replaces it.
+    TypeText("a");
+    PressKey(VK_RETURN);
+  });
+  Run(steps);
+  ASSERT_EQ(reached.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(reached[i], cases[i].focus) << static_cast<char>(cases[i].letter);
+  EXPECT_EQ(std::string(file_), Path("a.bmp"));
 }
 
 TEST_F(OpenDialog, TheTypeBoxRefiltersAtOnceAndIsWrittenBack) {
