@@ -71,14 +71,15 @@ std::int16_t FirstSeparationOfRow(const RenderStateRecord& s, std::int16_t row) 
                                     : FirstSeparation<w16::BYTE>(s, row);
 }
 
-// A row without a strip (c0 at or below 0) copies every pixel from one not yet computed
-// and stays 0. True when some row has a strip, or a row would refuse its strip as too wide
+// Every pixel after a row's strip copies an earlier pixel of the row or 0, so a strip of
+// at most one column (c0 at or below 1) leaves the row at most that one pattern pixel and
+// 0. True when some row has a wider strip, or a row would refuse its strip as too wide
 // (the row loop then reports that, as the window program does).
-bool SomeRowHasStrip() {
+bool SomeRowHasAStripToRepeat() {
   const RenderStateRecord& s = RenderState;
   for (int row = s.Rows - 1; row >= 0; --row) {
     const std::int16_t c0 = FirstSeparationOfRow(s, static_cast<std::int16_t>(row));
-    if (c0 > 0 || c0 >= s.Limit) return true;
+    if (c0 > 1 || c0 >= s.Limit) return true;
   }
   return false;
 }
@@ -165,9 +166,10 @@ RenderRefusal SetUpDepthModel(const w16::BYTE* pattern, w16::BYTE* picture) {
   s.PatternRowBytes = DibRowBytes(pattern);
   s.PictureBits = DibBits(picture);
   s.PictureRowBytes = DibRowBytes(picture);
-  // A surface on the picture plane, or brought in front of it by Multiplication, can leave
-  // every row without a strip: the picture would be all 0.
-  if (!SomeRowHasStrip()) return RenderRefusal::NoPatternStrip;
+  // A surface on or next to the picture plane, one brought in front of it by
+  // Multiplication, or eyes barely a pixel apart leave no row a strip to repeat: the
+  // picture would show no depth, each row at most one colour besides 0.
+  if (!SomeRowHasAStripToRepeat()) return RenderRefusal::NoPatternStrip;
   return RenderRefusal::None;
 }
 

@@ -70,8 +70,11 @@ std::string RenderRefusalMessage(RenderRefusal refusal) {
           "the scene can be computed in",
           s.PixelSize, s.PictureDistance);
     case RenderRefusal::NoPatternStrip:
-      return "Input surface lies on or in front of the picture plane in every row: the "
-             "picture would be of one colour";
+      return Format(
+          "No row of the picture has a pattern strip of two pixels or more, so it would show "
+          "no depth: the surface lies too near the picture plane or in front of it, or "
+          "EyeDistance %g mm is too small for PixelSize %g mm",
+          s.EyeDistance, s.PixelSize);
   }
   return "unknown refusal";
 }

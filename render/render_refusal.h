@@ -23,7 +23,7 @@ enum class RenderRefusal {
   SurfaceTooSmall,  // fewer than one column or two rows
   PictureMismatch,  // no picture, or not 8 bits of Cols by Rows
   CellSizeZero,     // the surface would cover no width or height in the scene
-  NoPatternStrip,   // no row has a strip: every pixel would copy one not yet computed
+  NoPatternStrip,   // no row has a strip of two or more columns to repeat
 };
 
 // The message for a refusal, one line. The first two are exactly the program's message

@@ -143,8 +143,9 @@ TEST(RenderPicture, SurfaceInFrontOfThePicturePlaneIsRefused) {
 }
 
 TEST(RenderPicture, SurfaceOnThePicturePlaneIsRefusedAsOneColour) {
-  // On the plane, or too near it for half a pixel of separation, every row's first
-  // separation is 0: no strip, every pixel copies itself, and the picture would stay 0.
+  // On the plane every row's first separation is 0: no strip, every pixel copies itself,
+  // and the picture would stay 0. Near it the strips are one column wide: every row would
+  // repeat one pattern pixel.
   Dib pattern = DistinctPattern();
   Dib surface = Uniform(640, 480, 255);
   struct Case {
@@ -152,8 +153,8 @@ TEST(RenderPicture, SurfaceOnThePicturePlaneIsRefusedAsOneColour) {
     RenderRefusal expected;
   } const cases[] = {
       {172.5f, RenderRefusal::NoPatternStrip},  // 127.5 + 172.5 = 300 exactly
-      {172.0f, RenderRefusal::NoPatternStrip},
-      {170.0f, RenderRefusal::None},
+      {170.0f, RenderRefusal::NoPatternStrip},
+      {165.0f, RenderRefusal::None},
   };
   for (const Case& c : cases) {
     UseDefaultSettings();
@@ -162,7 +163,7 @@ TEST(RenderPicture, SurfaceOnThePicturePlaneIsRefusedAsOneColour) {
     EXPECT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()), c.expected) << c.bias;
     EXPECT_TRUE(AllZero(picture.get())) << c.bias;
   }
-  EXPECT_NE(RenderRefusalMessage(RenderRefusal::NoPatternStrip).find("one colour"),
+  EXPECT_NE(RenderRefusalMessage(RenderRefusal::NoPatternStrip).find("would show no depth"),
             std::string::npos);
 }
 
@@ -314,6 +315,9 @@ TEST(RenderPicture, UnusableSettingsAndImagesAreRefusedBeforeTheFirstRow) {
        RenderRefusal::EyeDistanceTooSmall},
       {"EyeDistance -800", [](SceneSettingsRecord& s) { s.EyeDistance = -800; },
        RenderRefusal::EyeDistanceTooSmall},
+      // Two pixels apart, the eyes see the base plane one pixel apart: strips of one column.
+      {"EyeDistance 1", [](SceneSettingsRecord& s) { s.EyeDistance = 1; },
+       RenderRefusal::NoPatternStrip},
   };
   Dib pattern = DistinctPattern();
   Dib surface = Uniform(640, 480, 0);
