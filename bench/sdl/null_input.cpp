@@ -5,6 +5,7 @@ namespace w16::input {
 
 void MouseMove(int, int) {}
 void MouseButton(int, int, int, bool, int) {}
+void MouseWheel(int, int, int) {}
 void Key(UINT, bool, unsigned, bool) {}
 void Text(const char*, unsigned) {}
 void CloseRequest(host::SurfaceId) {}

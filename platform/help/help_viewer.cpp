@@ -3,6 +3,7 @@
 #include "platform/help/help_viewer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -246,6 +247,12 @@ void paint_pane(Viewer& v, HDC dc) {
   SelectObject(dc, old_font);
 }
 
+// Three lines per notch of the wheel, the desktop's usual step.
+void on_wheel(Viewer& v, WPARAM delta) {
+  const int turned = static_cast<std::int16_t>(delta);
+  scroll_to(v, v.scroll - turned * 3 * v.layout.line_height / WHEEL_DELTA);
+}
+
 void pane_key(Viewer& v, UINT vk) {
   const RECT r = pane_rect(v);
   const int page =
@@ -312,6 +319,9 @@ LRESULT pane_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
       pane_key(*v, static_cast<UINT>(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      on_wheel(*v, wParam);
       return 0;
     case WM_CHAR:
       on_mnemonic(*v, wParam);
@@ -438,6 +448,9 @@ LRESULT frame_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_VSCROLL:
       on_vscroll(*v, wParam, lParam);
+      return 0;
+    case WM_MOUSEWHEEL:  // over the buttons or the scroll bar
+      on_wheel(*v, wParam);
       return 0;
     case WM_SYSCHAR:
       if (on_mnemonic(*v, wParam)) return 0;

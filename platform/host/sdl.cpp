@@ -29,6 +29,7 @@
 #include "platform/host/host.h"
 #include "platform/host/sdl_detail.h"
 #include "platform/user/input.h"
+#include "platform/user/user.h"  // WHEEL_DELTA
 
 namespace w16::host {
 namespace {
@@ -549,6 +550,13 @@ void handle(const SDL_Event& e) {
       // SDL counts a triple click as 3; the classic sequence is down, double, down.
       const int clicks = e.button.clicks % 2 == 0 ? 2 : 1;
       input::MouseButton(x, y, button, e.type == SDL_MOUSEBUTTONDOWN, clicks);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const Surface* s = find(find_by_window(e.wheel.windowID));
+      if (!s || e.wheel.y == 0) break;
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      input::MouseWheel(s->x + e.wheel.mouseX, s->y + e.wheel.mouseY, notches * WHEEL_DELTA);
       break;
     }
     case SDL_KEYDOWN:

@@ -255,6 +255,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return OnSysChar(hwnd, wParam);
     case WM_NCLBUTTONDOWN:
       return OnNcLButtonDown(hwnd, wParam, lParam);
+    case WM_MOUSEWHEEL:
+      // A control that does not scroll lets the window around it do so.
+      if ((w->style & WS_CHILD) && GetParent(hwnd))
+        return SendMessage(GetParent(hwnd), message, wParam, lParam);
+      return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
       return TRUE;

@@ -3,6 +3,8 @@
 // the layer's clock, keyboard routing to the focus window and the key state.
 #include "platform/user/input.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/rect_ops.h"
@@ -344,6 +346,19 @@ void MouseButton(int screenX, int screenY, int button, bool down, int clicks) {
   e.button = button;
   e.down = down;
   e.clicks = clicks;
+}
+
+void MouseWheel(int screenX, int screenY, int delta) {
+  auto& s = state();
+  s.cursorPos = POINT{screenX, screenY};
+  if (delta == 0) return;
+  // The window a click there would reach; one that a modal popup disabled gets nothing.
+  const Hit hit = HitTestScreen(POINT{screenX, screenY});
+  if (!hit.hwnd || (hit.topLevel && TopLevelDisabled(hit.topLevel))) return;
+  const HWND target = hit.hwnd;
+  const int clamped = std::clamp(delta, -32768, 32767);
+  PostMessage(target, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<std::int16_t>(clamped)),
+              MAKELPARAM_POINT(screenX, screenY));
 }
 
 void Key(UINT vk, bool down, unsigned modifiers, bool repeat) {

@@ -50,6 +50,9 @@ void MouseMove(int screenX, int screenY);
 // itself on its virtual clock.
 void MouseButton(int screenX, int screenY, int button, bool down, int clicks = 1);
 void Key(UINT vk, bool down, unsigned modifiers, bool repeat = false);
+// The wheel turned by `delta` (WHEEL_DELTA per notch, positive away from the user) with the
+// pointer at the screen point; becomes WM_MOUSEWHEEL for the window under it.
+void MouseWheel(int screenX, int screenY, int delta);
 // Typed text (UTF-8) as the desktop composed it; becomes WM_CHAR (or WM_SYSCHAR with Alt).
 void Text(const char* utf8, unsigned modifiers);
 // The host's close button of a surface: arrives as WM_SYSCOMMAND SC_CLOSE.

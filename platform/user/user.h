@@ -106,6 +106,12 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSELAST = 0x0209;
+// The mouse wheel, in the layer's form of the later system's message: wParam is the signed
+// distance turned (WHEEL_DELTA per notch, positive away from the user), lParam the point
+// on the screen. It goes to the window under the pointer, as on the Linux desktop, and
+// DefWindowProc hands it to the parent of a child window.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_ENTERMENULOOP = 0x0211;
 constexpr UINT WM_EXITMENULOOP = 0x0212;

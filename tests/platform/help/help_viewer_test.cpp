@@ -141,6 +141,24 @@ TEST_F(HelpViewer, KeyboardSelectsAndFollowsJumpsAndScrolls) {
   EXPECT_LE(last.y + last.height, help::help_viewer_scroll() + pane.bottom);
 }
 
+TEST_F(HelpViewer, TheWheelScrollsThreeLinesANotchOverTheTextOrTheScrollBar) {
+  const std::string path = Write("test.hlp", SmallFile());
+  ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_KEY, reinterpret_cast<std::uintptr_t>("length")));
+  wt::RunUntilIdle();
+  const int line = help::help_viewer_layout()->line_height;
+  const POINT text = wt::ClientPointOnScreen(GetDlgItem(Viewer(), help::kTextPane), 50, 50);
+  input::MouseWheel(text.x, text.y, -2 * WHEEL_DELTA);  // two notches toward the user
+  wt::RunUntilIdle();
+  EXPECT_EQ(help::help_viewer_scroll(), 6 * line);
+  const POINT bar = wt::ClientPointOnScreen(GetDlgItem(Viewer(), help::kScrollBar), 5, 60);
+  input::MouseWheel(bar.x, bar.y, WHEEL_DELTA);
+  wt::RunUntilIdle();
+  EXPECT_EQ(help::help_viewer_scroll(), 3 * line);
+  input::MouseWheel(text.x, text.y, 10 * WHEEL_DELTA);  // no further than the top
+  wt::RunUntilIdle();
+  EXPECT_EQ(help::help_viewer_scroll(), 0);
+}
+
 TEST_F(HelpViewer, ScrollBarScrollsTheText) {
   const std::string path = Write("test.hlp", SmallFile());
   ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_KEY, reinterpret_cast<std::uintptr_t>("LENGTH")));

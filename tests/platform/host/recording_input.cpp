@@ -35,6 +35,15 @@ void MouseButton(int x, int y, int button, bool down, int clicks) {
   Recorded().push_back(e);
 }
 
+void MouseWheel(int x, int y, int delta) {
+  InputEvent e;
+  e.kind = InputEvent::Wheel;
+  e.x = x;
+  e.y = y;
+  e.delta = delta;
+  Recorded().push_back(e);
+}
+
 void Key(UINT vk, bool down, unsigned modifiers, bool repeat) {
   InputEvent e;
   e.kind = InputEvent::Key;

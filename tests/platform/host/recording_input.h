@@ -10,10 +10,11 @@
 namespace sdltest {
 
 struct InputEvent {
-  enum Kind { Move, Button, Key, Text, Close, Focus, Moved, Minimized, Exposed, Lost };
+  enum Kind { Move, Button, Wheel, Key, Text, Close, Focus, Moved, Minimized, Exposed, Lost };
   Kind kind = Move;
-  int x = 0, y = 0, w = 0, h = 0;  // Move, Button, Moved
+  int x = 0, y = 0, w = 0, h = 0;  // Move, Button, Wheel, Moved
   int button = 0, clicks = 0;      // Button
+  int delta = 0;                   // Wheel
   unsigned vk = 0, modifiers = 0;  // Key; modifiers also for Text
   bool down = false;               // Button, Key; Focus: focused; Minimized: minimised
   bool repeat = false;

@@ -14,6 +14,7 @@
 #include "platform/host/host.h"
 #include "platform/host/sdl_detail.h"
 #include "platform/user/input.h"
+#include "platform/user/user.h"
 #include "tests/platform/host/recording_input.h"
 #include "tests/platform/host/sdl_display.h"
 
@@ -213,6 +214,21 @@ TEST_F(SdlHost, ClicksArriveAtScreenCoordinates) {
   ASSERT_EQ(Xdotool({"click", "3"}), 0);
   ASSERT_TRUE(PumpUntil(m_host, [] { return FindButton(input::kRight, false) != nullptr; }));
   EXPECT_EQ(FindButton(input::kRight, true)->x, 340);
+
+  // The wheel, a notch toward the user (X button 5) and one away (4), where the pointer is.
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"click", "5", "click", "4"}), 0);
+  auto wheels = [] {
+    std::vector<InputEvent> found;
+    for (const InputEvent& e : Recorded())
+      if (e.kind == InputEvent::Wheel) found.push_back(e);
+    return found;
+  };
+  ASSERT_TRUE(PumpUntil(m_host, [&] { return wheels().size() >= 2; }));
+  EXPECT_EQ(wheels()[0].delta, -w16::WHEEL_DELTA);
+  EXPECT_EQ(wheels()[1].delta, w16::WHEEL_DELTA);
+  EXPECT_EQ(wheels()[0].x, 340);
+  EXPECT_EQ(wheels()[0].y, 250);
 
   // Away from the last click, so that SDL starts counting again.
   Recorded().clear();

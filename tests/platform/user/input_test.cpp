@@ -1,6 +1,6 @@
 // Input: hit testing with HTTRANSPARENT, disabled windows, capture, double clicks on the
-// virtual clock, cursors, focus and activation, the keyboard, and the inert owner of a
-// modal popup.
+// virtual clock, cursors, focus and activation, the keyboard, the wheel, and the inert
+// owner of a modal popup.
 #include "tests/platform/user/user_fixture.h"
 
 namespace user_test {
@@ -307,6 +307,33 @@ TEST_F(UserInput, OwnerOfAModalPopupStaysInert) {
   wt::ClickClient(field, 5, 5);
   wt::RunUntilIdle();
   EXPECT_EQ(Count(field, WM_LBUTTONDOWN), 1);
+}
+
+TEST_F(UserInput, TheWheelGoesToTheWindowUnderThePointerAndUpToItsParent) {
+  HWND child = Child(top, 1, 10, 10, 100, 50, "Test");
+  HWND other = Popup(700, 100, 50, 50);
+  SetFocus(other);  // the focus plays no part: the pointer chooses
+  wt::RunUntilIdle();
+  Log().clear();
+  const POINT over = wt::ClientPointOnScreen(child, 20, 20);
+  input::MouseWheel(over.x, over.y, -WHEEL_DELTA);
+  wt::RunUntilIdle();
+  ASSERT_EQ(Count(child, WM_MOUSEWHEEL), 1);
+  EXPECT_EQ(static_cast<std::int16_t>(Last(child, WM_MOUSEWHEEL)->wParam), -WHEEL_DELTA);
+  EXPECT_EQ(Last(child, WM_MOUSEWHEEL)->lParam, MAKELPARAM_POINT(over.x, over.y));
+  // The logging procedure leaves it to DefWindowProc, which hands it to the parent.
+  ASSERT_EQ(Count(top, WM_MOUSEWHEEL), 1);
+  EXPECT_EQ(static_cast<std::int16_t>(Last(top, WM_MOUSEWHEEL)->wParam), -WHEEL_DELTA);
+  EXPECT_EQ(Count(other, WM_MOUSEWHEEL), 0);
+
+  // Nothing under the pointer, or a window that a modal popup disabled: no message.
+  Log().clear();
+  input::MouseWheel(5, 5, WHEEL_DELTA);
+  EnableWindow(top, FALSE);
+  input::MouseWheel(over.x, over.y, WHEEL_DELTA);
+  wt::RunUntilIdle();
+  EXPECT_EQ(Count(child, WM_MOUSEWHEEL), 0);
+  EXPECT_EQ(Count(top, WM_MOUSEWHEEL), 0);
 }
 
 TEST_F(UserInput, WindowsDestroyedWhileTheirInputIsRoutedAreSafe) {
