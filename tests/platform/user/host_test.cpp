@@ -70,8 +70,9 @@ TEST_F(UserHost, ScreenshotsAreWrittenAsPng) {
   ASSERT_NE(RegisterTestClass("Test", 0, 0, GetStockObject(WHITE_BRUSH)), 0);
   HWND w = Popup(10, 10, 40, 30);
   wt::RunUntilIdle();
-  std::string dir = ::testing::TempDir();
-  std::string screen = dir + "user_screen.png", window = dir + "user_window.png";
+  // The shared temporary folder may hold another run's files: names of this process only.
+  const std::string dir = ::testing::TempDir() + "user_host_" + std::to_string(getpid()) + "_";
+  std::string screen = dir + "screen.png", window = dir + "window.png";
   ASSERT_TRUE(wt::SaveScreenshot(screen));
   ASSERT_TRUE(wt::SaveWindowShot(w, window));
   for (const std::string& path : {screen, window}) {
