@@ -1,4 +1,6 @@
 // Host choice, cursors and icons, beeps, and screenshots.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
