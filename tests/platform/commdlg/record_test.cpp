@@ -80,6 +80,9 @@ TEST_F(Record, FlagsShowOrHideTheReadOnlyBoxAndTheHelpButton) {
         readOnly = IsWindowVisible(GetDlgItem(d, chx1));
         help = IsWindowVisible(GetDlgItem(d, pshHelp));
         checked = IsDlgButtonChecked(d, chx1) != 0;
+        if (standard && c.help && c.readOnly) {
+          EXPECT_TRUE(w16::testing::SaveWindowShot(d, Out("standard_layout.png")));
+        }
         PressKey(VK_ESCAPE);
       }});
       EXPECT_EQ(readOnly, c.readOnly) << c.flags << " standard " << standard;
