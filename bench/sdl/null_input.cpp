@@ -12,7 +12,6 @@ void CloseRequest(host::SurfaceId) {}
 void FocusChanged(host::SurfaceId, bool) {}
 void SurfaceMoved(host::SurfaceId, int, int, int, int) {}
 void SurfaceMinimized(host::SurfaceId, bool) {}
-void SurfaceExposed(host::SurfaceId) {}
 void SurfaceLost(host::SurfaceId) {}
 
 }  // namespace w16::input

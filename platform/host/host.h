@@ -16,6 +16,12 @@ enum SurfaceFlags : unsigned {
   kSurfacePopupMenu = 1u << 1,  // drop-down menu or list: exactly placed, takes no focus
   kSurfaceResizable = 1u << 2,
   kSurfaceModal = 1u << 3,  // modal for its owner (a hint; the layer enforces it)
+  // What the desktop's frame offers (decorated surfaces): a dialog's frame, a close
+  // button (the window has a system menu), minimise and maximise buttons.
+  kSurfaceDialog = 1u << 4,
+  kSurfaceCloseBox = 1u << 5,
+  kSurfaceMinimizeBox = 1u << 6,
+  kSurfaceMaximizeBox = 1u << 7,
 };
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeAll };

@@ -6,10 +6,14 @@
 //   Start-up          hints, driver check, the host table
 //   Surfaces          creation, framebuffers, showing, moving
 //   Presentation      dirty rectangles coalesced to the display's refresh rate
+//   The desktop       exposed surfaces shown again, windows destroyed from outside
 //   Input             SDL events -> input:: calls, key codes, modifiers
 //   Desktop services  cursors, capture, beeps, clipboard, screen size
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+// SDL_syswm.h brings in Xlib, whose macro of this name would hide the host's enum.
+#undef CursorShape
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +32,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/sdl_detail.h"
+#include "platform/host/x11_window.h"
 #include "platform/user/input.h"
 #include "platform/user/user.h"  // WHEEL_DELTA
 
@@ -37,7 +42,18 @@ namespace {
 struct Surface {
   SDL_Window* window = nullptr;
   Uint32 window_id = 0;
+  x11::NativeWindow x11;
   unsigned flags = 0;
+  std::string title;  // UTF-8
+  SurfaceId owner = 0;
+  bool shown = false;      // shown as far as the layer is concerned
+  bool presented = false;  // the layer has presented pixels at least once
+  // The desktop needs the pixels again (exposed), or destroyed the native window; a
+  // destroyed window with a close button gets its close request first.
+  bool exposed = false;
+  bool vanished = false;
+  bool close_pending = false;
+  Uint64 close_reported_at = 0;  // the pump that reported it
   // The pixels handed to the layer: the window surface itself, or `own` when the window's
   // format is not 32-bit XRGB and every presentation converts.
   gdi::Framebuffer fb;
@@ -46,9 +62,11 @@ struct Surface {
   bool converts = false;
   bool stale = true;  // the window's size changed: fetch its surface again
   bool lost = false;  // the surface was made anew: the layer must repaint it all
-  // Rectangles painted but not yet shown, and when this surface was last shown.
+  // Rectangles painted but not yet shown, and the presentations the surface may make now
+  // (see due()), as of `credit_at`.
   std::vector<SDL_Rect> pending;
-  Uint64 last_flush = 0;
+  double credit = 0;
+  Uint64 credit_at = 0;
   int flushes = 0;
   // The client area as the layer knows it (screen coordinates); input is translated
   // with it so that event coordinates and the layer's window positions agree.
@@ -74,6 +92,9 @@ struct State {
   SDL_Cursor* cursors[5] = {};
   Audio audio;
   bool quit = false;
+  Uint64 pumps = 0;
+  // The frames the window manager puts around decorated surfaces, by surface flags.
+  std::map<unsigned, SDL_Point> frame_extents;
 };
 
 State& state() {
@@ -162,39 +183,62 @@ std::string to_utf8(const char* text) {
   return out;
 }
 
-SurfaceId create_surface(int x, int y, int w, int h, const char* title, unsigned flags,
-                         SurfaceId owner) {
+bool decorated(const Surface& s) {
+  return (s.flags & kSurfaceDecorated) && !(s.flags & kSurfacePopupMenu);
+}
+
+// Makes the native window for the surface's geometry, title and flags, hidden.
+bool make_window(Surface& s) {
   Uint32 sdl_flags = SDL_WINDOW_HIDDEN;
-  if (flags & kSurfacePopupMenu) {
+  if (s.flags & kSurfacePopupMenu) {
     // Exactly placed by us, never managed, never focused.
     sdl_flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-  } else if (!(flags & kSurfaceDecorated)) {
+  } else if (!(s.flags & kSurfaceDecorated)) {
     sdl_flags |= SDL_WINDOW_BORDERLESS;
   }
-  if ((flags & kSurfaceResizable) && !(flags & kSurfacePopupMenu)) {
+  if ((s.flags & kSurfaceResizable) && !(s.flags & kSurfacePopupMenu)) {
     sdl_flags |= SDL_WINDOW_RESIZABLE;
   }
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  const std::string utf8 = to_utf8(title);
-  SDL_Window* window = SDL_CreateWindow(utf8.c_str(), x, y, w, h, sdl_flags);
-  if (!window) {
+  s.window = SDL_CreateWindow(s.title.c_str(), s.x, s.y, s.w, s.h, sdl_flags);
+  if (!s.window) {
     std::fprintf(stderr, "sterex: cannot create a window: %s\n", SDL_GetError());
-    return 0;
+    return false;
   }
+  s.window_id = SDL_GetWindowID(s.window);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  s.x11 = {};
+  if (SDL_GetWindowWMInfo(s.window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    s.x11 = {info.info.x11.display, info.info.x11.window};
+  }
+  if (decorated(s)) {
+    // SDL asks for every decoration; ask for what the window's style offers instead.
+    x11::SetFrame(s.x11, {.dialog = (s.flags & kSurfaceDialog) != 0,
+                          .close = (s.flags & kSurfaceCloseBox) != 0,
+                          .minimize = (s.flags & kSurfaceMinimizeBox) != 0,
+                          .maximize = (s.flags & kSurfaceMaximizeBox) != 0,
+                          .resizable = (s.flags & kSurfaceResizable) != 0});
+  }
+  if (Surface* o = find(s.owner); o && o->window && !(s.flags & kSurfacePopupMenu)) {
+    // Only a hint to the window manager (transient-for); the layer enforces modality.
+    SDL_SetWindowModalFor(s.window, o->window);
+  }
+  s.native = nullptr;
+  fetch_window_surface(s);
+  return true;
+}
+
+SurfaceId create_surface(int x, int y, int w, int h, const char* title, unsigned flags,
+                         SurfaceId owner) {
   auto s = std::make_unique<Surface>();
-  s->window = window;
-  s->window_id = SDL_GetWindowID(window);
   s->flags = flags;
+  s->title = to_utf8(title);
+  s->owner = owner;
   s->x = x;
   s->y = y;
-  s->w = w;
-  s->h = h;
-  if (Surface* o = find(owner); o && !(flags & kSurfacePopupMenu)) {
-    // Only a hint to the window manager (transient-for); the layer enforces modality.
-    SDL_SetWindowModalFor(window, o->window);
-  }
-  fetch_window_surface(*s);
+  s->w = std::max(w, 1);
+  s->h = std::max(h, 1);
+  if (!make_window(*s)) return 0;
   const SurfaceId id = state().next_id++;
   state().surfaces.emplace(id, std::move(s));
   return id;
@@ -203,8 +247,10 @@ SurfaceId create_surface(int x, int y, int w, int h, const char* title, unsigned
 void destroy_surface(SurfaceId id) {
   auto it = state().surfaces.find(id);
   if (it == state().surfaces.end()) return;
-  SDL_DestroyWindow(it->second->window);
+  // Out of the table first: events still on their way for the window find nothing.
+  std::unique_ptr<Surface> s = std::move(it->second);
   state().surfaces.erase(it);
+  SDL_DestroyWindow(s->window);
 }
 
 gdi::Framebuffer framebuffer(SurfaceId id) {
@@ -230,15 +276,54 @@ void sync_geometry(SurfaceId id) {
   input::SurfaceMoved(id, x, y, w, h);
 }
 
-void show(SurfaceId id, bool visible, bool activate) {
-  Surface* s = find(id);
-  if (!s) return;
+// The window manager places a new window's frame where the window was asked to be, so
+// its client area would land lower and to the right by the frame; the layer's positions
+// are client positions. Before mapping, the frame is asked for and the window moved by it,
+// so that the client area lands where asked (and a frame asked to be above the screen
+// stays on it).
+void place_for_frame(Surface& s) {
+  if (!decorated(s)) return;
+  auto known = state().frame_extents.find(s.flags);
+  if (known == state().frame_extents.end()) {
+    int left = 0, top = 0;
+    if (!x11::RequestFrameExtents(s.x11, 500, &left, &top)) return;
+    known = state().frame_extents.emplace(s.flags, SDL_Point{left, top}).first;
+  }
+  int x = s.x - known->second.x;
+  int y = s.y - known->second.y;
+  if (s.x >= 0 && x < 0) x = 0;
+  if (s.y >= 0 && y < 0) y = 0;
+  x11::MoveUnmapped(s.x11, x, y);
+}
+
+void repair(Surface& s);
+
+// Waits (briefly) for the desktop to put the window on the screen, then shows what was
+// painted before: pixels presented into a window that is not yet mapped are lost.
+void show_when_mapped(Surface& s) {
+  const Uint64 until = SDL_GetTicks64() + 1000;
+  while (!x11::OnScreen(s.x11)) {
+    if (SDL_GetTicks64() >= until) return;  // the exposure shows them later
+    SDL_Delay(1);
+  }
+  if (s.presented) repair(s);
+}
+
+void show_surface(Surface& s, bool visible, bool activate) {
+  s.shown = visible;
   if (!visible) {
-    SDL_HideWindow(s->window);
+    SDL_HideWindow(s.window);
     return;
   }
-  SDL_ShowWindow(s->window);
-  if (activate && !(s->flags & kSurfacePopupMenu)) SDL_RaiseWindow(s->window);
+  const bool mapped = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_SHOWN) != 0;
+  if (!mapped) place_for_frame(s);
+  SDL_ShowWindow(s.window);
+  if (activate && !(s.flags & kSurfacePopupMenu)) SDL_RaiseWindow(s.window);
+  if (!mapped) show_when_mapped(s);
+}
+
+void show(SurfaceId id, bool visible, bool activate) {
+  if (Surface* s = find(id)) show_surface(*s, visible, activate);
 }
 
 void move_resize(SurfaceId id, int x, int y, int w, int h) {
@@ -324,8 +409,9 @@ void add_pending(Surface& s, int left, int top, int right, int bottom) {
   s.pending.push_back(r);
 }
 
-void flush(Surface& s, Uint64 now) {
-  if (s.pending.empty()) return;
+void flush(Surface& s) {
+  // A window destroyed from outside keeps its rectangles until it is made anew.
+  if (s.pending.empty() || s.vanished) return;
   if (outdated(s)) {
     // Resized by the desktop: these pixels no longer fit the window; the layer repaints
     // into the new framebuffer.
@@ -346,19 +432,51 @@ void flush(Surface& s, Uint64 now) {
   }
   SDL_UpdateWindowSurfaceRects(s.window, s.pending.data(), static_cast<int>(s.pending.size()));
   s.pending.clear();
-  s.last_flush = now;
   ++s.flushes;
 }
 
-bool due(const Surface& s, Uint64 now) {
-  return now - s.last_flush >= state().frame_ticks;
+// Presentation is rationed by pixels: a surface earns its whole area (or kMinFramePixels,
+// if more) per display frame and saves up two frames' worth. So heavy repainting of a
+// window reaches the screen at most at the refresh rate, while a window painted in pieces
+// after a pause (a dialog, then each of its controls; a meter moving) is shown at once,
+// even when the program then computes for seconds without presenting again.
+constexpr double kMinFramePixels = 256.0 * 256.0;
+constexpr double kSavedFrames = 2;
+
+double frame_pixels(const Surface& s) {
+  return std::max(kMinFramePixels, static_cast<double>(s.fb.width) * s.fb.height);
+}
+
+double pending_pixels(const Surface& s) {
+  double n = 0;
+  for (const SDL_Rect& r : s.pending) n += static_cast<double>(r.w) * r.h;
+  return n;
+}
+
+void earn_credit(Surface& s, Uint64 now) {
+  const double most = kSavedFrames * frame_pixels(s);
+  if (s.credit_at == 0) {
+    s.credit = most;
+  } else {
+    const double frames = static_cast<double>(now - s.credit_at) / state().frame_ticks;
+    s.credit = std::min(most, s.credit + frames * frame_pixels(s));
+  }
+  s.credit_at = now;
+}
+
+// Shows the pending rectangles if the surface may present them now.
+void flush_if_due(Surface& s, Uint64 now) {
+  if (s.pending.empty() || s.vanished) return;
+  earn_credit(s, now);
+  const double cost = pending_pixels(s);
+  if (s.credit < cost) return;
+  s.credit -= cost;
+  flush(s);
 }
 
 void flush_due() {
   const Uint64 now = SDL_GetPerformanceCounter();
-  for (auto& [id, s] : state().surfaces) {
-    if (!s->pending.empty() && due(*s, now)) flush(*s, now);
-  }
+  for (auto& [id, s] : state().surfaces) flush_if_due(*s, now);
 }
 
 // Milliseconds until the earliest pending presentation is due; -1 when none is pending.
@@ -368,25 +486,128 @@ int ms_until_due() {
   int best = -1;
   for (auto& [id, s] : state().surfaces) {
     if (s->pending.empty()) continue;
-    const Uint64 at = s->last_flush + state().frame_ticks;
+    earn_credit(*s, now);
+    const double missing = std::max(0.0, pending_pixels(*s) - s->credit) / frame_pixels(*s);
+    const auto at = now + static_cast<Uint64>(std::ceil(missing * state().frame_ticks));
     const int ms = at <= now ? 0 : static_cast<int>(((at - now) * 1000 + freq - 1) / freq);
     if (best < 0 || ms < best) best = ms;
   }
   return best;
 }
 
-// Painted pixels are shown at once when the surface has not been shown for a frame;
-// otherwise they wait for the next present or pump after the frame interval, so heavy
+// Painted pixels are shown at once while the surface has presentations to spend;
+// otherwise they wait for the next present or pump once it has earned one, so heavy
 // repainting reaches the screen at most at the display's refresh rate. A computation that
 // never pumps still sees its progress, because this call itself flushes once due.
+void service_desktop(bool in_pump);
+
 void present(SurfaceId id, const RECT* rects, int count) {
+  // A busy program presents without reading events: what the desktop did meanwhile
+  // (exposed or destroyed windows) is answered here.
+  service_desktop(false);
   Surface* s = find(id);
   if (!s || !s->native) return;
+  s->presented = true;
   for (int i = 0; i < count && rects; ++i) {
     add_pending(*s, rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
   }
-  const Uint64 now = SDL_GetPerformanceCounter();
-  if (due(*s, now)) flush(*s, now);
+  flush_if_due(*s, SDL_GetPerformanceCounter());
+}
+
+// ---- The desktop -----------------------------------------------------------------------
+
+// Shows all of the surface's pixels again, now: the desktop exposed the window, or it
+// was just mapped.
+void repair(Surface& s) {
+  if (outdated(s) || s.vanished) return;  // resized: the layer repaints it whole anyway
+  add_pending(s, 0, 0, s.fb.width, s.fb.height);
+  // Never held, but paid for: repaints that follow wait their turn.
+  earn_credit(s, SDL_GetPerformanceCounter());
+  s.credit -= pending_pixels(s);
+  flush(s);
+}
+
+Surface* find_by_x11(unsigned long window) {
+  for (auto& [id, s] : state().surfaces) {
+    if (window && s->x11.window == window) return s.get();
+  }
+  return nullptr;
+}
+
+// Sees every event as SDL reads it, whoever made SDL read (a pump, or a present that
+// looked at the desktop), and notes what the host answers itself.
+int SDLCALL watch_event(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED) {
+    if (Surface* s = find(find_by_window(e->window.windowID))) s->exposed = true;
+    return 1;
+  }
+  if (e->type != SDL_SYSWMEVENT) return 1;
+  // Native events are read here only, for windows destroyed from outside; the one that
+  // tells of it stays queued to wake a waiting pump.
+  const SDL_SysWMmsg* m = e->syswm.msg;
+  if (!m || m->subsystem != SDL_SYSWM_X11) return 0;
+  Surface* s = find_by_x11(x11::DestroyedWindow(&m->msg.x11.event));
+  if (!s) return 0;
+  s->vanished = true;
+  s->close_pending = (s->flags & kSurfaceCloseBox) != 0;
+  return 1;
+}
+
+// Makes the native window of a surface anew, after the desktop destroyed it: same place,
+// title and pixels, shown again if it was shown.
+void revive(SurfaceId id, Surface& s) {
+  std::vector<std::uint32_t> pixels;
+  const gdi::Framebuffer old = s.fb;
+  if (old.pixels) {
+    pixels.resize(static_cast<std::size_t>(old.width) * static_cast<std::size_t>(old.height));
+    for (int y = 0; y < old.height; ++y)
+      std::memcpy(&pixels[static_cast<std::size_t>(y) * old.width],
+                  old.pixels + static_cast<std::size_t>(y) * old.pitch, old.width * 4u);
+  }
+  SDL_Window* dead = s.window;
+  s.window = nullptr;
+  s.vanished = false;
+  SDL_DestroyWindow(dead);
+  s.pending.clear();
+  if (!make_window(s)) return;
+  if (s.fb.pixels && s.fb.width == old.width && s.fb.height == old.height) {
+    for (int y = 0; y < old.height; ++y)
+      std::memcpy(s.fb.pixels + static_cast<std::size_t>(y) * s.fb.pitch,
+                  &pixels[static_cast<std::size_t>(y) * old.width], old.width * 4u);
+  } else {
+    s.lost = true;
+  }
+  // Windows it owns keep it as their owner.
+  for (auto& [other_id, o] : state().surfaces) {
+    if (o->owner == id && o->window && !(o->flags & kSurfacePopupMenu))
+      SDL_SetWindowModalFor(o->window, s.window);
+  }
+  if (s.shown) show_surface(s, true, true);
+}
+
+// Answers what the desktop did to the surfaces: exposed pixels are shown again, and a
+// window destroyed from outside is made anew. One with a close button first asks the
+// layer to close it (from a pump only, where the layer reads the request next) and is
+// made anew only if it is still there by the next pump, or when it is painted before.
+void service_desktop(bool in_pump) {
+  if (!in_pump) SDL_PumpEvents();
+  std::vector<SurfaceId> ids;
+  for (auto& [id, s] : state().surfaces) ids.push_back(id);
+  for (SurfaceId id : ids) {
+    Surface* s = find(id);
+    if (!s) continue;
+    if (s->vanished && in_pump && s->close_pending) {
+      s->close_pending = false;
+      s->close_reported_at = state().pumps;
+      input::CloseRequest(id);
+      continue;
+    }
+    if (s->vanished && (!in_pump || s->close_reported_at != state().pumps)) revive(id, *s);
+    if (s->exposed && !s->vanished) {
+      s->exposed = false;
+      if (s->shown) repair(*s);
+    }
+  }
 }
 
 // ---- Input -----------------------------------------------------------------------------
@@ -522,11 +743,7 @@ void window_event(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED:
       input::SurfaceMinimized(id, false);
       break;
-    case SDL_WINDOWEVENT_EXPOSED:
-      if (Surface* s = find(id); s && !outdated(*s))
-        add_pending(*s, 0, 0, s->fb.width, s->fb.height);
-      input::SurfaceExposed(id);
-      break;
+    // SDL_WINDOWEVENT_EXPOSED: noted by watch_event and answered by the host itself.
     default:
       break;
   }
@@ -599,6 +816,8 @@ void report_lost() {
 }
 
 bool pump(bool wait, int timeout_ms) {
+  ++state().pumps;
+  service_desktop(true);
   // The desktop may have placed a window elsewhere than asked; tell the layer first.
   std::vector<SurfaceId> ids;
   for (auto& [id, s] : state().surfaces) ids.push_back(id);
@@ -630,6 +849,7 @@ bool pump(bool wait, int timeout_ms) {
     }
   }
   while (SDL_PollEvent(&e)) handle(e);
+  service_desktop(true);
   flush_due();
   report_lost();
   return !state().quit;
@@ -795,6 +1015,11 @@ const Host* start() {
     report_no_display(SDL_GetError());
     return nullptr;
   }
+  // Another client may destroy one of our windows at any time; Xlib's default answer to
+  // the errors that follow would end the program.
+  x11::InstallErrorHandler();
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_SetEventFilter(watch_event, nullptr);
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) {
     report_no_display("the X11 video driver is not active");
@@ -820,7 +1045,7 @@ const Host* sdl_host() {
 namespace detail {
 
 void SdlFlushNow(SurfaceId id) {
-  if (Surface* s = find(id)) flush(*s, SDL_GetPerformanceCounter());
+  if (Surface* s = find(id)) flush(*s);
 }
 
 bool SdlHasPending(SurfaceId id) {
@@ -835,6 +1060,11 @@ bool SdlSurfaceConverts(SurfaceId id) {
 
 double SdlFrameIntervalMs() {
   return state().frame_ms;
+}
+
+bool SdlSurfaceOnScreen(SurfaceId id) {
+  const Surface* s = find(id);
+  return s && x11::OnScreen(s->x11);
 }
 
 int SdlPresentationCount(SurfaceId id) {

@@ -15,6 +15,8 @@ bool SdlHasPending(SurfaceId id);
 bool SdlSurfaceConverts(SurfaceId id);
 // The shortest time between two presentations of one surface, in milliseconds.
 double SdlFrameIntervalMs();
+// True when the surface's native window is mapped and on the screen.
+bool SdlSurfaceOnScreen(SurfaceId id);
 // How many times the surface's pixels have been shown since it was made.
 int SdlPresentationCount(SurfaceId id);
 // The beep device: true once every queued tone has been handed to the audio driver (or

@@ -449,13 +449,6 @@ void SurfaceMinimized(host::SurfaceId surface, bool minimized) {
   e.down = minimized;
 }
 
-void SurfaceExposed(host::SurfaceId surface) {
-  const host::Host* h = H();
-  if (!h || !h->framebuffer) return;
-  gdi::Framebuffer fb = h->framebuffer(surface);
-  PresentSurfaceRect(surface, RECT{0, 0, fb.width, fb.height});
-}
-
 void SurfaceLost(host::SurfaceId surface) {
   if (Window* w = WindowOfSurface(surface)) InvalidateWhole(w);
 }

@@ -63,8 +63,6 @@ void FocusChanged(host::SurfaceId surface, bool focused);
 void SurfaceMoved(host::SurfaceId surface, int x, int y, int w, int h);
 // The desktop minimised the surface's window, or brought it back from its icon.
 void SurfaceMinimized(host::SurfaceId surface, bool minimized);
-// The desktop needs the surface's pixels shown again.
-void SurfaceExposed(host::SurfaceId surface);
 // The surface's pixels were lost (the host had to make its framebuffer anew): the whole
 // window, frame and children, is painted again.
 void SurfaceLost(host::SurfaceId surface);

@@ -207,6 +207,15 @@ host::SurfaceId CreateSurfaceFor(Window* w) {
   if (w->exStyle & WS_EX_W16_POPUPMENU) flags |= host::kSurfacePopupMenu;
   if (w->style & WS_THICKFRAME) flags |= host::kSurfaceResizable;
   if (w->exStyle & WS_EX_W16_MODAL) flags |= host::kSurfaceModal;
+  if (decorated) {
+    // The desktop's frame offers what the window's own caption would: a popup with a
+    // caption is a dialog, Close comes with the system menu, and the other buttons only
+    // where the style asks for them.
+    if (w->style & WS_POPUP) flags |= host::kSurfaceDialog;
+    if (w->style & WS_SYSMENU) flags |= host::kSurfaceCloseBox;
+    if (w->style & WS_MINIMIZEBOX) flags |= host::kSurfaceMinimizeBox;
+    if (w->style & WS_MAXIMIZEBOX) flags |= host::kSurfaceMaximizeBox;
+  }
   Window* owner = Find(w->owner);
   host::SurfaceId ownerSurface = owner ? owner->surface : 0;
   int ww = std::max(1, w->rect.right - w->rect.left);

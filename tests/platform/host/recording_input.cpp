@@ -96,13 +96,6 @@ void SurfaceMinimized(host::SurfaceId surface, bool minimized) {
   Recorded().push_back(e);
 }
 
-void SurfaceExposed(host::SurfaceId surface) {
-  InputEvent e;
-  e.kind = InputEvent::Exposed;
-  e.surface = surface;
-  Recorded().push_back(e);
-}
-
 void SurfaceLost(host::SurfaceId surface) {
   InputEvent e;
   e.kind = InputEvent::Lost;

@@ -10,7 +10,7 @@
 namespace sdltest {
 
 struct InputEvent {
-  enum Kind { Move, Button, Wheel, Key, Text, Close, Focus, Moved, Minimized, Exposed, Lost };
+  enum Kind { Move, Button, Wheel, Key, Text, Close, Focus, Moved, Minimized, Lost };
   Kind kind = Move;
   int x = 0, y = 0, w = 0, h = 0;  // Move, Button, Wheel, Moved
   int button = 0, clicks = 0;      // Button
@@ -19,7 +19,7 @@ struct InputEvent {
   bool down = false;               // Button, Key; Focus: focused; Minimized: minimised
   bool repeat = false;
   std::string text;
-  w16::host::SurfaceId surface = 0;  // Close, Focus, Moved, Minimized, Exposed, Lost
+  w16::host::SurfaceId surface = 0;  // Close, Focus, Moved, Minimized, Lost
 };
 
 std::vector<InputEvent>& Recorded();

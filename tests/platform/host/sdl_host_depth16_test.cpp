@@ -32,8 +32,7 @@ TEST(SdlHostDepth16, PresentConvertsToTheWindowFormat) {
   const host::SurfaceId id = h->create_surface(40, 30, 64, 48, "sdlhost-16", 0, 0);
   ASSERT_GT(id, 0);
   h->show(id, true, true);
-  ASSERT_TRUE(sdltest::PumpUntil(
-      h, [&] { return sdltest::HaveRecorded(sdltest::InputEvent::Exposed, id); }));
+  ASSERT_TRUE(host::detail::SdlSurfaceOnScreen(id));
   EXPECT_TRUE(host::detail::SdlSurfaceConverts(id));
 
   const gdi::Framebuffer fb = h->framebuffer(id);

@@ -3,12 +3,14 @@
 // desktop's moves are reported, beeps sound, and no display is a clear failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -51,7 +53,7 @@ class SdlHost : public ::testing::Test {
     EXPECT_GT(id, 0);
     m_surfaces.push_back(id);
     m_host->show(id, true, true);
-    EXPECT_TRUE(PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Exposed, id); }));
+    EXPECT_TRUE(host::detail::SdlSurfaceOnScreen(id));
     return id;
   }
 
@@ -135,11 +137,13 @@ TEST_F(SdlHost, PresentedRectanglesReachTheScreen) {
 }
 
 // Heavy repainting reaches the screen at most once per display frame: however many
-// presents come in a stretch of time, the pixels are shown no more often than the frame
-// interval allows, and the last picture is shown once the host is pumped.
+// presents of the whole window come in a stretch of time, the pixels are shown no more
+// often than the frame interval allows, and the last picture is shown once the host is
+// pumped. Small pieces are shown at once, so the last of them never waits for a present
+// that a busy program may not make for seconds.
 TEST_F(SdlHost, PresentationsAreLimitedToTheRefreshRate) {
-  const SurfaceId id = Shown(100, 80, 200, 150, "sdlhost-rate", host::kSurfaceDecorated);
-  const RECT all{0, 0, 200, 150};
+  const SurfaceId id = Shown(100, 80, 400, 300, "sdlhost-rate", host::kSurfaceDecorated);
+  const RECT all{0, 0, 400, 300};
   const double frame_ms = host::detail::SdlFrameIntervalMs();
   ASSERT_GT(frame_ms, 0.0);
   PumpUntilShown(id);
@@ -148,22 +152,35 @@ TEST_F(SdlHost, PresentationsAreLimitedToTheRefreshRate) {
   const auto start = std::chrono::steady_clock::now();
   double elapsed_ms = 0;
   for (int i = 0; elapsed_ms < 6 * frame_ms; ++i) {
-    Fill(id, {0, 0, 200, 150}, i % 2 ? kRed : kGreen);
+    Fill(id, all, i % 2 ? kRed : kGreen);
     m_host->present(id, &all, 1);
     elapsed_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  Fill(id, {0, 0, 200, 150}, kGreen);
+  Fill(id, all, kGreen);
   m_host->present(id, &all, 1);
   elapsed_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const int shown = host::detail::SdlPresentationCount(id) - before;
   EXPECT_GE(shown, 1) << "repainting for longer than a frame shows pixels without a pump";
-  EXPECT_LE(shown, static_cast<int>(elapsed_ms / frame_ms) + 1)
+  // One per frame, and one more saved up before the stretch began.
+  EXPECT_LE(shown, static_cast<int>(elapsed_ms / frame_ms) + 2)
       << elapsed_ms << " ms, a frame every " << frame_ms << " ms";
   PumpUntilShown(id);
   const auto shot = sdltest::Screenshot(sdltest::Server());
   EXPECT_EQ(PixelAt(shot, 100 + 5, 80 + 5), kGreen);
+
+  // After a pause, a full repaint and then a control's worth of pixels at a time, as a
+  // dialog and its controls are painted one after the other: none waits.
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(3 * frame_ms));
+  Fill(id, all, kBlue);
+  m_host->present(id, &all, 1);
+  for (int i = 0; i < 8; ++i) {
+    const RECT piece{10, 10 + 20 * i, 130, 28 + 20 * i};
+    Fill(id, piece, kYellow);
+    m_host->present(id, &piece, 1);
+    EXPECT_FALSE(host::detail::SdlHasPending(id)) << "piece " << i;
+  }
 }
 
 // A hidden surface resized before it is shown (as a drop-down list is) gets a new native
@@ -207,8 +224,11 @@ TEST_F(SdlHost, ClicksArriveAtScreenCoordinates) {
   EXPECT_EQ(down->y, 250);
   EXPECT_EQ(down->clicks, 1);
   // The layer hears of the pointer's position before the button.
-  ASSERT_FALSE(Recorded().empty());
-  EXPECT_EQ(Recorded().front().kind, InputEvent::Move);
+  const auto pointer = std::find_if(Recorded().begin(), Recorded().end(), [](const InputEvent& e) {
+    return e.kind == InputEvent::Move || e.kind == InputEvent::Button;
+  });
+  ASSERT_NE(pointer, Recorded().end());
+  EXPECT_EQ(pointer->kind, InputEvent::Move);
 
   Recorded().clear();
   ASSERT_EQ(Xdotool({"click", "3"}), 0);

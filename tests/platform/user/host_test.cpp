@@ -44,18 +44,10 @@ TEST_F(UserHost, IconsRegisteredByNameAndStandardOnes) {
   EXPECT_EQ(RegisterIconResource("bad", IconImage{0, 2, px}), 0);
 }
 
-TEST_F(UserHost, ExposedSurfacesArePresentedWhole) {
+TEST_F(UserHost, InputForSurfacesThatAreGoneIsIgnored) {
   ASSERT_NE(RegisterTestClass("Test"), 0);
   HWND w = Popup(0, 0, 40, 30);
   ASSERT_NE(w, 0);
-  const auto* s = host::headless::Surface(1);
-  ASSERT_NE(s, nullptr);
-  std::size_t before = s->presented.size();
-  input::SurfaceExposed(s->id);
-  ASSERT_EQ(s->presented.size(), before + 1);
-  EXPECT_EQ(s->presented.back().right, 40);
-  EXPECT_EQ(s->presented.back().bottom, 30);
-  input::SurfaceExposed(99);  // a surface that is gone is ignored
   input::FocusChanged(99, true);
   input::CloseRequest(99);
   wt::RunUntilIdle();
