@@ -28,12 +28,11 @@ FileDialogState* StateOf(HWND dialog) {
   return st;
 }
 
-std::string ItemText(HWND list, int i, bool combo) {
-  auto len = SendMessage(list, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+std::string ItemText(HWND list, int i) {
+  auto len = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
   if (len < 0) return {};
   std::string text(static_cast<std::size_t>(len) + 1, '\0');
-  SendMessage(list, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
-              reinterpret_cast<LPARAM>(text.data()));
+  SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(len));
   return text;
 }
@@ -42,8 +41,9 @@ void OnFileList(HWND dialog, FileDialogState& st, WORD code) {
   HWND list = GetDlgItem(dialog, lst1);
   int sel = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
   if (sel < 0) return;
-  if (code == LBN_SELCHANGE || code == LBN_DBLCLK)
-    SetDlgItemText(dialog, edt1, ItemText(list, sel, false).c_str());
+  if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
+  // A click names the file in the name field; a double click opens it.
+  SetDlgItemText(dialog, edt1, ItemText(list, sel).c_str());
   if (code == LBN_DBLCLK) OnOk(dialog, st);
 }
 

@@ -92,6 +92,22 @@ TEST_F(Record, FlagsShowOrHideTheReadOnlyBoxAndTheHelpButton) {
   }
 }
 
+TEST_F(Record, TheReadOnlyBoxIsWrittenBackWithTheChoice) {
+  File("a.bmp");
+  ProgramRecord(OFN_FILEMUSTEXIST);  // the standard layout, the box shown
+  ASSERT_TRUE(Run({
+      [&](HWND d) { w16::testing::ClickControl(d, chx1); },
+      [&](HWND d) { ClickItem(d, lst1, 0, true); },
+  }));
+  EXPECT_NE(ofn_.Flags & OFN_READONLY, 0u);
+  // It opens ticked now; untick it and choose again.
+  ASSERT_TRUE(Run({
+      [&](HWND d) { w16::testing::ClickControl(d, chx1); },
+      [&](HWND d) { ClickItem(d, lst1, 0, true); },
+  }));
+  EXPECT_EQ(ofn_.Flags & OFN_READONLY, 0u);
+}
+
 TEST_F(Record, TheTitleReplacesTheCaptionAndNoChangeDirKeepsTheCurrentDirectory) {
   File("sub/a.bmp");
   ofn_.lpstrTitle = "Load Pattern";
