@@ -2,7 +2,11 @@
 // keyboard, Back and History, scrolling, the second call, HELP_QUIT, a missing or broken
 // file, and its place on the screen kept for the next time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cctype>
+
+#include "platform/kernel/data_dirs.h"
 #include "tests/platform/help/help_fixture.h"
 
 namespace help_test {
@@ -242,6 +246,23 @@ TEST_F(HelpViewer, FindsABareNameInTheCurrentDirectoryWithoutRegardToCase) {
   std::filesystem::current_path(before);
   EXPECT_TRUE(shown);
   EXPECT_EQ(Topic(), "index");
+}
+
+TEST_F(HelpViewer, AFileBesideTheProgramComesBeforeOneInTheCurrentDirectory) {
+  // Named for this process, so that runs side by side do not share the file.
+  const std::string name = "beside-" + std::to_string(::getpid()) + ".hlp";
+  const std::string beside = w16::executable_directory() + "/" + name;
+  std::ofstream(beside) << ".help Beside\n.topic index I\nx\n";
+  Write(name, ".help Current\n.topic index I\nx\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir());
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const BOOL shown = WinHelp(0, upper.c_str(), HELP_INDEX, 0);
+  std::filesystem::current_path(before);
+  std::filesystem::remove(beside);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Caption(Viewer()), "Beside");
 }
 
 TEST_F(HelpViewer, KeepsItsPlaceOnTheScreenForTheNextTime) {
