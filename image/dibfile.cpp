@@ -4,9 +4,14 @@
 // block it read, so nothing that later addresses pixels can leave the block.
 #include "image/dibfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -190,7 +195,31 @@ PackedDib DibReadFile(const char* path, DibReadError* error) {
   return block;
 }
 
-std::int16_t DibWriteFile(const char* path, const BYTE* dib) {
+namespace {
+
+// Where a save lands: the existing file of that name in any case (as _lcreat finds it),
+// the file a symbolic link names, or the name as given for a new file. `in_place` when
+// the file exists but cannot be replaced by another: a device, a pipe, or a file that a
+// link reaches but that has no name of its own (an unnamed temporary file).
+std::string save_target(const char* path, bool* in_place) {
+  std::string target = w16::detail::resolve_path_ignoring_case(path);
+  struct stat existing {};
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  *in_place = exists && !S_ISREG(existing.st_mode);
+  std::error_code failed;
+  if (exists && std::filesystem::is_symlink(target, failed)) {
+    const std::filesystem::path real = std::filesystem::canonical(target, failed);
+    if (failed)
+      *in_place = true;
+    else
+      target = real.string();
+  }
+  return target;
+}
+
+// Writes the file header and the block through the transfer calls; false on a short
+// write, with errno telling why.
+bool write_bmp(w16::HFILE file, const BYTE* dib) {
   const w16::detail::DibFileIo& io = w16::detail::dib_file_io();
   const auto head = static_cast<DWORD>(DibBits(dib) - dib);
   const DWORD body = head + DibRowBytes(dib) * DWORD{DibHeight(dib)};
@@ -203,27 +232,82 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib) {
   put_le16(file_header + 8, 0);
   put_le32(file_header + 10, kFileHeaderSize + head);
 
-  const HFILE file = w16::_lcreat(path, 0);
-  if (file == HFILE_ERROR) return -1;
-
-  bool complete = io.write(file, file_header, kFileHeaderSize) == kFileHeaderSize;
-  for (DWORD offset = 0; complete && offset < body; offset += kDibMaxTransfer) {
+  errno = 0;
+  if (io.write(file, file_header, kFileHeaderSize) != kFileHeaderSize) return false;
+  for (DWORD offset = 0; offset < body; offset += kDibMaxTransfer) {
     const UINT count = transfer_size(body - offset);
-    complete = io.write(file, dib + offset, count) == count;
+    if (io.write(file, dib + offset, count) != count) return false;
   }
-  const int reason = errno;  // what the failed write said, before the clean-up
-  const HFILE closed = w16::_lclose(file);
-  if (!complete) {
-    // A short write (a full disk) leaves a file that no reader accepts: remove it so the
-    // failed save is not mistaken for a saved picture. The name is looked up as _lcreat
-    // looked it up, and only a regular file is removed, never a device the path may name.
-    const std::string created = w16::detail::resolve_path_ignoring_case(path);
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(created, ignored)) {
-      std::filesystem::remove(created, ignored);
+  return true;
+}
+
+std::int16_t fail_with(int reason, int* system_error) {
+  errno = reason != 0 ? reason : EIO;
+  if (system_error != nullptr) *system_error = errno;
+  return -1;
+}
+
+}  // namespace
+
+std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) {
+  if (system_error != nullptr) *system_error = 0;
+  bool in_place = false;
+  const std::string target = save_target(path, &in_place);
+  struct stat existing {};
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  if (in_place) {
+    const HFILE file = w16::_lcreat(target.c_str(), 0);
+    if (file == HFILE_ERROR) return fail_with(errno, system_error);
+    const bool complete = write_bmp(file, dib);
+    const int reason = errno;
+    const HFILE closed = w16::_lclose(file);
+    if (!complete) return fail_with(reason, system_error);
+    return static_cast<std::int16_t>(closed);
+  }
+
+  // The picture goes to a new file beside the target, which replaces the target only once
+  // it is complete: a failed save (a full disk, say) leaves an existing file as it was.
+  const std::size_t slash = target.rfind('/');
+  const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+  std::string temporary = target.substr(0, name_at) + "." + target.substr(name_at) + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return fail_with(errno, system_error);
+  // mkstemp makes the file private: a new picture gets the usual permissions, a replaced
+  // file keeps its own.
+  mode_t mode = 0666;
+  if (exists) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+  }
+  fchmod(fd, mode);
+  close(fd);
+
+  const HFILE file = w16::_lopen(temporary.c_str(), w16::OF_WRITE);
+  bool complete = file != HFILE_ERROR && write_bmp(file, dib);
+  int reason = errno;
+  if (file != HFILE_ERROR && w16::_lclose(file) != 0 && complete) {
+    complete = false;
+    reason = errno;
+  }
+  if (complete) {
+    // Flushed before the rename, so a crash cannot leave an empty file under the name.
+    const int sync_fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (sync_fd < 0 || fsync(sync_fd) != 0) {
+      complete = false;
+      reason = errno;
     }
-    errno = reason;
-    return -1;
+    if (sync_fd >= 0) close(sync_fd);
   }
-  return static_cast<std::int16_t>(closed);
+  if (complete && rename(temporary.c_str(), target.c_str()) != 0) {
+    complete = false;
+    reason = errno;
+  }
+  if (!complete) {
+    unlink(temporary.c_str());
+    return fail_with(reason, system_error);
+  }
+  return 0;
 }

@@ -29,7 +29,10 @@ const char* DibReadErrorText(DibReadError error);
 // A new image, or null on any failure; `error` (may be null) receives the reason.
 PackedDib DibReadFile(const char* path, DibReadError* error = nullptr);
 
-// 0 on success; -1 when the file cannot be created or a write comes short (the incomplete
-// file is then removed, and errno still tells why the write failed); otherwise the nonzero
-// result of closing the file.
-std::int16_t DibWriteFile(const char* path, const BYTE* dib);
+// Writes the image whole or not at all: the file is written beside the target and then
+// replaces it, so a failure leaves an existing file as it was and no incomplete file
+// behind. 0 on success; -1 on failure, with the system's error number (errno) in
+// `system_error` when given (and in errno). An existing file of the name in another case
+// is the one replaced. What cannot be replaced is written in place: a device, a pipe, or
+// an unnamed file reached through a link that leads to no name (/proc/self/fd/N).
+std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error = nullptr);

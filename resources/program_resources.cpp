@@ -6,4 +6,7 @@ void RegisterProgramResources() {
   w16::RegisterDialogTemplate(SelectTemplate());
   w16::RegisterDialogTemplate(AboutTemplate());
   w16::RegisterDialogTemplate(OpenSaveDlgTemplate());
+  w16::RegisterMenuTemplate(SterexMenuTemplate());
+  w16::RegisterMenuTemplate(StopMenuTemplate());
+  w16::RegisterIconResource("STEREX", SterexIconImage());
 }

@@ -399,6 +399,47 @@ TEST_F(ImageDibFile, ShortWriteIsReportedAndTheIncompleteFileRemoved) {
   DibFree(surface);
 }
 
+// A save that fails must not cost the user the file it was meant to replace.
+TEST_F(ImageDibFile, FailedSaveLeavesTheExistingFileAndSaysWhy) {
+  PackedDib surface = DibCreate(nullptr, 640, 480);
+  ASSERT_NE(surface, nullptr);
+  const std::string p = path("picture.bmp");
+  const std::string old_bytes(1000, 'x');
+  std::ofstream(p, std::ios::binary) << old_bytes;
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100000, 100000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+    int why = 0;
+    const int result = DibWriteFile(p.c_str(), surface, &why);
+    _exit(result == -1 && why == EFBIG ? 1 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "-1 with EFBIG as the reason";
+  std::ifstream in(p, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old_bytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1)
+      << "no temporary file left beside it";
+
+  // A complete save replaces it and keeps its permissions; a name in another case finds it.
+  int why = -1;
+  ASSERT_EQ(DibWriteFile(path("PICTURE.BMP").c_str(), surface, &why), 0);
+  EXPECT_EQ(why, 0);
+  EXPECT_EQ(fs::file_size(p), 308278u);
+  EXPECT_FALSE(fs::exists(path("PICTURE.BMP")));
+  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  EXPECT_EQ(DibWriteFile(path("no-such-dir/out.bmp").c_str(), surface, &why), -1);
+  EXPECT_EQ(why, ENOENT);
+  DibFree(surface);
+}
+
 TEST(ImageDibReadErrorText, EveryReasonHasItsOwnText) {
   std::vector<std::string> seen;
   for (int i = 0; i <= static_cast<int>(DibReadError::BadColorTable); ++i) {
