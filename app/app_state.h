@@ -3,10 +3,16 @@
 // old image with DibFree before the slot takes a new one.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "image/dib.h"
+#include "platform/commdlg/commdlg.h"
 #include "platform/types.h"
+
+// A path of the platform's full length, and a whole file name, with their terminating zero.
+inline constexpr int kPathBufferSize = PATH_MAX;
+inline constexpr int kFileTitleSize = NAME_MAX + 1;
 
 struct AppStateRecord {
   w16::HINSTANCE Instance = 0;  // menus, dialogs and procedure instances come from it
@@ -16,10 +22,9 @@ struct AppStateRecord {
   std::int16_t Computing = 0;   // nonzero while "&Go!" runs
   w16::HMENU StopMenu = 0;      // the menu shown while computing
   w16::HMENU SystemMenu = 0;    // the main window's own copy of its system menu
-  // The open-file dialog's record joins these once the common dialogs exist; its two
-  // buffers are here already.
-  char FileName[80] = {};   // full path, given in and returned
-  char FileTitle[14] = {};  // the chosen file's name without its directory
+  w16::OPENFILENAME FileDialog;  // the file dialogs' record, prepared at WM_CREATE
+  char FileName[kPathBufferSize] = {};  // full path, given in and returned
+  char FileTitle[kFileTitleSize] = {};  // the chosen file's name without its directory
 };
 
 inline AppStateRecord AppState;

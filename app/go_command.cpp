@@ -1,0 +1,40 @@
+// "&Go!": the computing mode around the picture generation.
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/scene_settings.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/menu.h"
+#include "platform/user/user.h"
+#include "render/render_picture.h"
+#include "resources/command_ids.h"
+
+using namespace w16;
+
+void GoCommand(HWND window) {
+  const HMENU normalMenu = GetMenu(window);
+  AppState.Computing = 1;
+  SetMenu(window, AppState.StopMenu);
+  EnableMenuItem(AppState.SystemMenu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  DrawMenuBar(window);
+
+  if (AppState.Picture) {
+    DibFree(AppState.Picture);
+    AppState.Picture = nullptr;
+  }
+  // Sizes of zero or less make no image; neither does a size there is no memory for.
+  if (SceneSettings.Cols > 0 && SceneSettings.Rows > 0)
+    AppState.Picture = DibCreate(AppState.Pattern, SceneSettings.Cols, SceneSettings.Rows);
+  InvalidateRect(window, nullptr, TRUE);
+  if (AppState.Picture)
+    RenderPicture(window);
+  else
+    MessageBox(window, "Cannot create DIB picture.", "Error", MB_ICONEXCLAMATION);
+
+  MessageBeep(0);
+  AppState.Computing = 0;
+  EnableMenuItem(AppState.SystemMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  SetMenu(window, normalMenu);
+  DrawMenuBar(window);
+  EnableMenuItem(GetMenu(window), IDM_SAVEOUTPUT,
+                 MF_BYCOMMAND | (AppState.Surface ? MF_ENABLED : MF_GRAYED));
+}

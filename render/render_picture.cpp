@@ -1,0 +1,43 @@
+#include "render/render_picture.h"
+
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "app/poll_abort.h"
+#include "app/scene_settings.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/user.h"
+#include "render/picture_rows.h"
+
+using namespace w16;
+
+namespace {
+
+void ShowRefusal(HWND window, RenderRefusal refusal) {
+  MessageBox(window, RenderRefusalMessage(refusal).c_str(), "Error", MB_ICONHAND);
+}
+
+}  // namespace
+
+void RenderPicture(HWND window) {
+  RenderRefusal refusal = RenderSetup(AppState.Pattern, AppState.Surface, AppState.Picture);
+  if (refusal != RenderRefusal::None) {
+    ShowRefusal(window, refusal);
+    return;
+  }
+  for (std::int16_t row = static_cast<std::int16_t>(SceneSettings.Rows - 1); row >= 0; --row) {
+    std::int16_t c0 = 0;
+    refusal = RenderRowStrip(row, c0);
+    if (refusal != RenderRefusal::None) {
+      ShowRefusal(window, refusal);
+      return;
+    }
+    // Between the strip and the rest, as the row's first separation is known: a stop
+    // leaves this row with its strip only.
+    if (PollAbort(window)) return;
+    RenderRowRest(row, c0);
+    // The whole picture is redrawn at once, before the next row starts.
+    InvalidateRect(window, nullptr, FALSE);
+    SendMessage(window, WM_PAINT, 0, 0);
+  }
+}
