@@ -15,14 +15,14 @@ inline constexpr int kPathBufferSize = PATH_MAX;
 inline constexpr int kFileTitleSize = NAME_MAX + 1;
 
 struct AppStateRecord {
-  w16::HINSTANCE Instance = 0;  // menus, dialogs and procedure instances come from it
-  PackedDib Pattern = nullptr;  // the pattern tile, 8 bits per pixel, 256 colours
-  PackedDib Surface = nullptr;  // the input surface, one height value per pixel
-  PackedDib Picture = nullptr;  // the output picture
-  std::int16_t Computing = 0;   // nonzero while "&Go!" runs
-  w16::HMENU StopMenu = 0;      // the menu shown while computing
-  w16::HMENU SystemMenu = 0;    // the main window's own copy of its system menu
-  w16::OPENFILENAME FileDialog;  // the file dialogs' record, prepared at WM_CREATE
+  w16::HINSTANCE Instance = 0;          // menus, dialogs and procedure instances come from it
+  PackedDib Pattern = nullptr;          // the pattern tile, 8 bits per pixel, 256 colours
+  PackedDib Surface = nullptr;          // the input surface, one height value per pixel
+  PackedDib Picture = nullptr;          // the output picture
+  std::int16_t Computing = 0;           // nonzero while "&Go!" runs
+  w16::HMENU StopMenu = 0;              // the menu shown while computing
+  w16::HMENU SystemMenu = 0;            // the main window's own copy of its system menu
+  w16::OPENFILENAME FileDialog;         // the file dialogs' record, prepared at WM_CREATE
   char FileName[kPathBufferSize] = {};  // full path, given in and returned
   char FileTitle[kFileTitleSize] = {};  // the chosen file's name without its directory
 };

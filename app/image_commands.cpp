@@ -118,7 +118,8 @@ void SaveOutputCommand(HWND window) {
   if (!AskForFile(GetSaveFileName, kSaveFlags, "Save Output")) return;
   int reason = 0;
   if (DibWriteFile(AppState.FileName, AppState.Picture, &reason) != 0) {
-    const std::string text = std::string("Cannot write DIB output file !\n") + std::strerror(reason);
+    const std::string text =
+        std::string("Cannot write DIB output file !\n") + std::strerror(reason);
     ShowError(window, text.c_str());
   }
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/data_folder.h"
 #include "app/scene_settings.h"
 #include "image/dibfile.h"
+#include "platform/kernel/data_dirs.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dialogs.h"
 
@@ -29,7 +29,7 @@ void LoadSettings() {
   // A bare name that is not in the current directory is looked for in the program's data
   // folder, so a program started from the desktop's menu finds its pattern.
   if (!AppState.Pattern && why == DibReadError::CannotOpen && !std::strchr(path, '/')) {
-    if (const std::string shipped = FindDataFile(path); !shipped.empty())
+    if (const std::string shipped = w16::find_data_file(path); !shipped.empty())
       AppState.Pattern = DibReadFile(shipped.c_str());
   }
   if (!AppState.Pattern) {

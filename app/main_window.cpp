@@ -8,7 +8,6 @@
 #include "dialogs/options_dialog.h"
 #include "image/dib.h"
 #include "platform/gdi/gdi.h"
-#include "platform/help/help.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/menu.h"
 #include "platform/user/user.h"
@@ -55,8 +54,8 @@ void Paint(HWND window) {
   HDC dc = BeginPaint(window, &ps);
   if (const PackedDib picture = AppState.Picture) {
     SetStretchBltMode(dc, COLORONCOLOR);
-    SetDIBitsToDevice(dc, 0, 0, DibWidth(picture), DibHeight(picture), 0, 0, 0,
-                      DibHeight(picture), DibBits(picture), picture, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, 0, 0, DibWidth(picture), DibHeight(picture), 0, 0, 0, DibHeight(picture),
+                      DibBits(picture), picture, DIB_RGB_COLORS);
   }
   EndPaint(window, &ps);
 }
@@ -99,9 +98,6 @@ LRESULT Command(HWND window, WPARAM id, LPARAM lParam) {
       return 0;
     case IDM_EXIT:
       SendMessage(window, WM_CLOSE, 0, 0);
-      return 0;
-    case IDM_HELP:
-      WinHelp(window, "STEREX.HLP", HELP_INDEX, 0);
       return 0;
     case IDM_ABOUT:
       RunModalDialog(window, kAboutTemplateName, ABOUTPROC);

@@ -15,18 +15,18 @@ MenuTemplate ProgramMenu(const char* name, bool computing) {
   MenuItemTemplate separator{"", 0, MF_SEPARATOR, {}};
   MenuItemTemplate file{"&File", 0, MF_POPUP, {}};
   file.children = {
-      {"&Open Surface...", IDM_OPENSURFACE, MF_STRING | normal, {}},
-      {"&Generate Surface...", IDM_GENERATESURFACE, MF_STRING | normal, {}},
+      {"&Open Surface...", IDM_OPENSURFACE, normal, {}},
+      {"&Generate Surface...", IDM_GENERATESURFACE, normal, {}},
       separator,
       // Enabled by the end of the first computation.
-      {"&Save Output...", IDM_SAVEOUTPUT, MF_STRING | MF_GRAYED, {}},
+      {"&Save Output...", IDM_SAVEOUTPUT, MF_GRAYED, {}},
       separator,
-      {"&Exit", IDM_EXIT, MF_STRING | normal, {}},
+      {"&Exit", IDM_EXIT, normal, {}},
   };
   MenuItemTemplate options{"&Options", 0, MF_POPUP, {}};
   options.children = {
-      {"&Load Pattern...", IDM_LOADPATTERN, MF_STRING | normal, {}},
-      {"&Settings...", IDM_SETTINGS, MF_STRING | normal, {}},
+      {"&Load Pattern...", IDM_LOADPATTERN, normal, {}},
+      {"&Settings...", IDM_SETTINGS, normal, {}},
       separator,
       {"Adjust &Window", IDM_ADJUSTWINDOW, MF_STRING, {}},
   };
@@ -38,7 +38,7 @@ MenuTemplate ProgramMenu(const char* name, bool computing) {
   // "&Go!" is greyed until a pattern and a surface exist; "&Stop!" is always enabled.
   MenuItemTemplate command = computing
                                  ? MenuItemTemplate{"&Stop!", IDM_STOP, MF_STRING, {}}
-                                 : MenuItemTemplate{"&Go!", IDM_GO, MF_STRING | MF_GRAYED, {}};
+                                 : MenuItemTemplate{"&Go!", IDM_GO, MF_GRAYED, {}};
   return MenuTemplate{name, {file, command, options, help}};
 }
 

@@ -86,4 +86,14 @@ HWND DirectChild(HWND dialog, HWND hwnd);
 // Registers the dialog class when it is not known (again, after the layer was reset).
 void EnsureDialogClass();
 
+// What a message box that is up shows, for tests that answer it: its owner (the top-level
+// window it belongs to, or 0), text, caption and type flags. False for any other window.
+struct MessageBoxFacts {
+  HWND owner = 0;
+  std::string text;
+  std::string caption;
+  UINT type = 0;
+};
+bool message_box_facts(HWND dialog, MessageBoxFacts* facts);
+
 }  // namespace w16::detail

@@ -65,6 +65,17 @@ struct Box {
   std::vector<Button> buttons;
 };
 
+// The message boxes up now, innermost last, for message_box_facts.
+struct OpenBox {
+  HWND dialog;
+  const Box* box;
+  std::string caption;
+};
+std::vector<OpenBox>& open_boxes() {
+  static std::vector<OpenBox> boxes;
+  return boxes;
+}
+
 Box* BoxOf(HWND dialog) {
   auto st = DialogOf(dialog);
   return st ? static_cast<Box*>(st->internal) : nullptr;
@@ -246,10 +257,25 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
       if (w != dialog && IsWindowEnabled(w)) held.push_back(w);
     for (HWND w : held) EnableWindow(w, FALSE);
   }
+  open_boxes().push_back(OpenBox{dialog, &box, title});
   int result = RunModal(dialog, top);
+  std::erase_if(open_boxes(), [&](const OpenBox& b) { return b.box == &box; });
   for (HWND w : held)
     if (IsWindow(w)) EnableWindow(w, TRUE);
   return result > 0 ? result : 0;
 }
+
+namespace detail {
+
+bool message_box_facts(HWND dialog, MessageBoxFacts* facts) {
+  for (const OpenBox& b : open_boxes()) {
+    if (b.dialog != dialog) continue;
+    if (facts) *facts = MessageBoxFacts{b.box->owner, b.box->text, b.caption, b.box->type};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace detail
 
 }  // namespace w16

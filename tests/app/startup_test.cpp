@@ -1,0 +1,186 @@
+// Start-up: the classes, the main window and its menus, the settings and the default
+// pattern with their message boxes, the show command, a second copy, and the end.
+#include "app/startup.h"
+
+#include <fstream>
+
+#include "app/main_window.h"
+#include "platform/host/headless.h"
+#include "resources/command_ids.h"
+#include "tests/app/app_fixture.h"
+#include "tests/image/bmp_builder.h"
+
+namespace app_test {
+namespace {
+
+using SterexStartUp = SterexTest;
+
+void WriteBmp(const fs::path& path, const imagetest::BmpSpec& spec) {
+  const std::vector<std::uint8_t> bytes = imagetest::make_bmp(spec);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(SterexStartUp, WithoutSettingsTheDefaultsAndTheShippedPatternAreLoaded) {
+  // No STEREX.INI, and no default.BMP in the working directory: the data folder has it.
+  ASSERT_NE(Start(), 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(SceneSettings.Rows, 600);
+  EXPECT_EQ(SceneSettings.Cols, 800);
+  EXPECT_EQ(SceneSettings.PixelSize, 0.5f);
+  EXPECT_EQ(SceneSettings.EyeDistance, 90.0f);
+  EXPECT_EQ(SceneSettings.PictureDistance, 300.0f);
+  EXPECT_EQ(SceneSettings.Multiplication, 1.0f);
+  EXPECT_EQ(SceneSettings.Bias, 0.0f);
+  EXPECT_EQ(SceneSettings.Average, 1);
+  ASSERT_NE(AppState.Pattern, nullptr);
+  EXPECT_EQ(DibBitCount(AppState.Pattern), 8);
+  EXPECT_FALSE(fs::exists(dir / "config" / "sterex" / "STEREX.INI")) << "reading creates nothing";
+
+  // The class and the window as the program describes them.
+  WNDCLASS wc;
+  ASSERT_TRUE(GetClassInfo(kInstance, "STEREX", &wc));
+  EXPECT_EQ(wc.style, CS_HREDRAW | CS_VREDRAW);
+  EXPECT_EQ(wc.lpfnWndProc, &WNDPROC);
+  EXPECT_EQ(wc.hIcon, LoadIcon(kInstance, "STEREX"));
+  EXPECT_NE(wc.hIcon, 0);
+  EXPECT_EQ(wc.hbrBackground, GetStockObject(WHITE_BRUSH));
+  WNDCLASS other;
+  EXPECT_TRUE(GetClassInfo(kInstance, "Meter", &other));
+  EXPECT_TRUE(GetClassInfo(kInstance, "TrStatic", &other));
+  char title[32];
+  GetWindowText(window, title, sizeof title);
+  EXPECT_STREQ(title, "Sterex");
+  EXPECT_EQ(GetWindowLong(window, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_FALSE(IsIconic(window));
+
+  // The normal menu with "&Go!" and "&Save Output..." greyed, the menu "STOP" at hand.
+  EXPECT_TRUE(ItemState(IDM_GO) & MF_GRAYED);
+  EXPECT_TRUE(ItemState(IDM_SAVEOUTPUT) & MF_GRAYED);
+  EXPECT_FALSE(ItemState(IDM_OPENSURFACE) & MF_GRAYED);
+  EXPECT_TRUE(IsMenu(AppState.StopMenu));
+  EXPECT_NE(AppState.StopMenu, GetMenu(window));
+  EXPECT_EQ(AppState.SystemMenu, GetSystemMenu(window, FALSE));
+  EXPECT_EQ(AppState.Computing, 0);
+  EXPECT_EQ(AppState.Instance, kInstance);
+
+  // A generated surface enables "&Go!".
+  MakeSurface(201);
+  EXPECT_FALSE(ItemState(IDM_GO) & MF_GRAYED);
+}
+
+TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
+  struct Case {
+    const char* what;
+    const char* file;  // written into the working directory; null: none
+    imagetest::BmpSpec spec;
+    const char* message;  // null: loaded, no message
+  } cases[] = {
+      {"missing", nullptr, {}, "Cannot open default DIB pattern file"},
+      {"not a bitmap", "pattern.bmp", {}, "Cannot open default DIB pattern file"},
+      {"24 bits",
+       "pattern.bmp",
+       {.bit_count = 24},
+       "Opened DIB pattern file has not 256 colors format !"},
+      {"8 bits, found without regard to case", "PATTERN.BMP", {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    WriteSettings("[Output]\nDefaultPattern=pattern.bmp\n");
+    if (c.file) {
+      if (std::string(c.what) == "not a bitmap")
+        std::ofstream(dir / "cwd" / c.file) << "hello";
+      else
+        WriteBmp(dir / "cwd" / c.file, c.spec);
+    }
+    ASSERT_NE(Start(), 0);
+    if (c.message) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.message);
+      EXPECT_EQ(boxes[0].caption, "Error");
+      EXPECT_EQ(boxes[0].type, MB_TASKMODAL | MB_ICONEXCLAMATION);
+      EXPECT_EQ(boxes[0].owner, 0);
+      EXPECT_FALSE(boxes[0].mainWindowExisted);
+      EXPECT_EQ(AppState.Pattern, nullptr);
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      ASSERT_NE(AppState.Pattern, nullptr);
+    }
+    // Average is read only once a pattern was read: the default 1 then.
+    const bool read = c.message == nullptr || c.spec.bit_count == 24;
+    EXPECT_EQ(SceneSettings.Average, read ? 1 : 0);
+    EXPECT_TRUE(IsWindowVisible(window)) << "the window opens all the same";
+    MakeSurface(202);
+    EXPECT_EQ((ItemState(IDM_GO) & MF_GRAYED) != 0, c.message != nullptr);
+  }
+}
+
+TEST_F(SterexStartUp, APatternSavedUnderALongPathIsLoadedInFull) {
+  // Far past the 80 bytes the numbers are read into.
+  fs::path deep = dir / "cwd";
+  for (int i = 0; i < 8; ++i) deep /= "a-folder-with-a-rather-long-name-" + std::to_string(i);
+  fs::create_directories(deep);
+  const fs::path pattern = deep / "my pattern.bmp";
+  ASSERT_GT(pattern.string().size(), 300u);
+  WriteBmp(pattern, imagetest::BmpSpec{.width = 7});
+  WriteSettings("[Output]\nDefaultPattern=" + pattern.string() + "\n");
+  ASSERT_NE(Start(), 0);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_NE(AppState.Pattern, nullptr);
+  EXPECT_EQ(DibWidth(AppState.Pattern), 7);
+}
+
+TEST_F(SterexStartUp, TheShowCommandReachesTheWindowUnchanged) {
+  ASSERT_NE(Start(SW_SHOWMINIMIZED), 0);
+  EXPECT_TRUE(IsIconic(window));
+}
+
+TEST_F(SterexStartUp, ASecondCopyMakesNoClassesAndOpensItsOwnWindow) {
+  WriteSettings(SmallScene());
+  ASSERT_NE(Start(), 0);
+  const HWND first = window;
+  boxes.clear();
+  // Making the classes again would fail: they exist. A second copy uses them.
+  const HWND second = StartSterex(kInstance, kInstance, SW_SHOWNORMAL);
+  ASSERT_NE(second, 0);
+  EXPECT_NE(second, first);
+  ASSERT_EQ(boxes.size(), 1u) << "its own attempt at the default pattern";
+  EXPECT_EQ(boxes[0].text, "Cannot open default DIB pattern file");
+  DestroyWindow(second);
+  window = first;
+  // Without a previous copy the classes are made, so a second first copy fails to start.
+  EXPECT_EQ(StartSterex(kInstance, 0, SW_SHOWNORMAL), 0);
+}
+
+TEST_F(SterexStartUp, ExitAndTheCloseButtonEndTheLoopWithCodeZeroAndFreeTheImages) {
+  for (bool viaMenu : {true, false}) {
+    SCOPED_TRACE(viaMenu ? "&Exit" : "Close");
+    TearDown();
+    SetUp();
+    WriteSettings(SmallScene());
+    ASSERT_NE(Start(), 0);
+    LoadShippedPattern();
+    MakeSurface(203);
+    Command(IDM_GO);
+    ASSERT_NE(AppState.Picture, nullptr);
+    if (viaMenu)
+      PostMessage(window, WM_COMMAND, IDM_EXIT, 0);
+    else
+      PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(RunMessageLoop(window), 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(AppState.Pattern, nullptr);
+    EXPECT_EQ(AppState.Surface, nullptr);
+    EXPECT_EQ(AppState.Picture, nullptr);
+    EXPECT_FALSE(IsMenu(AppState.StopMenu));
+    EXPECT_EQ(ProcInstanceCount(), 0u) << "the hook's procedure instance is released";
+    window = 0;
+  }
+}
+
+}  // namespace
+}  // namespace app_test
