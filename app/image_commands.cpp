@@ -12,7 +12,7 @@
 #include "image/dibfile.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "surface/generate_surface.h"
 
 using namespace w16;

@@ -8,7 +8,7 @@
 #include "image/dibfile.h"
 #include "platform/kernel/data_dirs.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 
 using namespace w16;
 

@@ -9,7 +9,7 @@
 #include "image/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/menu.h"
+#include "platform/user/menus/menu.h"
 #include "platform/user/user.h"
 #include "resources/command_ids.h"
 

@@ -1,6 +1,6 @@
 #include "app/poll_abort.h"
 
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
 #include "resources/command_ids.h"
 

@@ -6,7 +6,7 @@
 #include "controls/meter.h"
 #include "controls/trstatic.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/menu.h"
+#include "platform/user/menus/menu.h"
 #include "platform/user/user.h"
 
 using namespace w16;

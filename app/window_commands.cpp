@@ -3,7 +3,7 @@
 #include "app/commands.h"
 #include "app/scene_settings.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
 
 using namespace w16;

@@ -5,7 +5,7 @@
 #include "app/app_state.h"
 #include "app/poll_abort.h"
 #include "app/scene_settings.h"
-#include "platform/user/dialogs.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
 #include "render/picture_rows.h"
 

@@ -9,9 +9,10 @@
 #include "app/startup.h"
 #include "image/dibfile.h"
 #include "platform/kernel/data_dirs.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 #include "render/batch_driver.h"
 #include "render/picture_rows.h"
+#include "resources/command_ids.h"
 #include "resources/program_resources.h"
 #include "surface/generate_surface.h"
 
@@ -24,6 +25,7 @@ std::function<void(int)>* g_onPaint = nullptr;
 int g_paints = 0;
 
 LRESULT HookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && wParam == IDM_GO) g_paints = 0;
   if (message == WM_PAINT && AppState.Computing && g_onPaint && *g_onPaint) {
     const LRESULT result = CallWindowProc(g_mainProc, hwnd, message, wParam, lParam);
     (*g_onPaint)(++g_paints);
@@ -63,6 +65,8 @@ void SterexTest::SetUp() {
   SceneSettings = SceneSettingsRecord{};
   g_onPaint = &onComputingPaint;
   g_paints = 0;
+  boxes.clear();
+  answers.clear();
 
   wt::SetScript([this] {
     if (HWND box = OpenMessageBox()) {

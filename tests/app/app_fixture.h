@@ -15,8 +15,10 @@
 #include "app/app_state.h"
 #include "app/scene_settings.h"
 #include "image/dib.h"
-#include "platform/user/dialogs.h"
-#include "platform/user/menu.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/dialogs/dialogs.h"
+#include "platform/user/menus/menu.h"
 #include "platform/user/user.h"
 #include "tests/support/w16_testing.h"
 

@@ -29,6 +29,7 @@ class SterexPicture : public SterexTest {
     MakeSurface(201);
     reference = ReferencePicture();
     ASSERT_FALSE(reference.empty());
+    boxes.clear();  // the start's, about the pattern that is not there
     rowBytes = static_cast<std::size_t>((SceneSettings.Cols + 3) / 4 * 4);
   }
   // Row r of a picture's bytes, counted from the top.
@@ -236,6 +237,7 @@ TEST_F(SterexPicture, PicturesThatCannotBeMadeOrAreRefusedEndWithOneMessageAndTh
 TEST_F(SterexComputing, StopOutsideAComputationAndPaintingWithoutAPictureDoNothing) {
   WriteSettings(SmallScene());
   ASSERT_NE(Start(), 0);
+  boxes.clear();
   const int beeps = host::headless::BeepCount();
   Command(IDM_STOP);
   Command(IDM_SAVEOUTPUT);  // no picture: only a beep

@@ -162,6 +162,7 @@ TEST_F(SterexStartUp, ExitAndTheCloseButtonEndTheLoopWithCodeZeroAndFreeTheImage
     TearDown();
     SetUp();
     WriteSettings(SmallScene());
+    const unsigned instances = ProcInstanceCount();
     ASSERT_NE(Start(), 0);
     LoadShippedPattern();
     MakeSurface(203);
@@ -177,7 +178,7 @@ TEST_F(SterexStartUp, ExitAndTheCloseButtonEndTheLoopWithCodeZeroAndFreeTheImage
     EXPECT_EQ(AppState.Surface, nullptr);
     EXPECT_EQ(AppState.Picture, nullptr);
     EXPECT_FALSE(IsMenu(AppState.StopMenu));
-    EXPECT_EQ(ProcInstanceCount(), 0u) << "the hook's procedure instance is released";
+    EXPECT_EQ(ProcInstanceCount(), instances) << "the hook's procedure instance is released";
     window = 0;
   }
 }
