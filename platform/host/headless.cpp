@@ -183,6 +183,10 @@ void SurfacePosition(SurfaceId id, int* x, int* y) {
   if (y) *y = s ? s->state.y : 0;
 }
 
+void SetIcon(SurfaceId id, int w, int h, const std::uint32_t* argb) {
+  if (Surf* s = Get(id)) s->state.icon.assign(argb, argb + static_cast<std::size_t>(w) * h);
+}
+
 const Host kHeadless = {
     "headless",       CreateSurface,
     DestroySurface,   Framebuffer,
@@ -193,6 +197,7 @@ const Host kHeadless = {
     CaptureMouse,     GetClipboardText,
     SetClipboardText, ScreenSize,
     SurfacePosition,  SetWindowState,
+    SetIcon,
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // message loop would block the host asks the test's script what to do next.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +19,10 @@ struct SurfaceState {
   unsigned flags = 0;
   SurfaceId owner = 0;
   bool visible = false;
-  bool minimized = false;       // set_window_state
-  int presents = 0;             // calls of present()
-  std::vector<RECT> presented;  // every rectangle presented, in order
+  bool minimized = false;           // set_window_state
+  int presents = 0;                 // calls of present()
+  std::vector<RECT> presented;      // every rectangle presented, in order
+  std::vector<std::uint32_t> icon;  // set_icon's pixels, rows top first
 };
 
 // Forgets every surface and record and removes the script; the screen is 1280 by 1024.

@@ -4,6 +4,8 @@
 // host/sdl.cpp includes SDL.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gdi/surface_dc.h"
 #include "platform/types.h"
 
@@ -62,6 +64,9 @@ struct Host {
   void (*surface_position)(SurfaceId id, int* x, int* y);
   // Minimises a shown surface to the desktop's task bar, or brings it back.
   void (*set_window_state)(SurfaceId id, WindowState state);
+  // The picture the desktop shows for the surface: w by h pixels 0xAARRGGBB, rows top
+  // first; the host copies them.
+  void (*set_icon)(SurfaceId id, int w, int h, const std::uint32_t* argb);
 };
 
 // The compiled hosts by name; SelectHost below says which one runs.

@@ -346,6 +346,17 @@ void set_title(SurfaceId id, const char* title) {
   if (Surface* s = find(id)) SDL_SetWindowTitle(s->window, to_utf8(title).c_str());
 }
 
+void set_icon(SurfaceId id, int w, int h, const std::uint32_t* argb) {
+  Surface* s = find(id);
+  if (!s) return;
+  // SDL copies the pixels into the window's icon property.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), w, h, 32,
+                                                         w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(s->window, icon);
+  SDL_FreeSurface(icon);
+}
+
 void raise(SurfaceId id) {
   if (Surface* s = find(id)) SDL_RaiseWindow(s->window);
 }
@@ -985,6 +996,7 @@ const Host kSdlHost = {
     .screen_size = screen_size,
     .surface_position = surface_position,
     .set_window_state = set_window_state,
+    .set_icon = set_icon,
 };
 
 void report_no_display(const char* reason) {

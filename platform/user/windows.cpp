@@ -220,7 +220,12 @@ host::SurfaceId CreateSurfaceFor(Window* w) {
   host::SurfaceId ownerSurface = owner ? owner->surface : 0;
   int ww = std::max(1, w->rect.right - w->rect.left);
   int wh = std::max(1, w->rect.bottom - w->rect.top);
-  return h->create_surface(w->rect.left, w->rect.top, ww, wh, w->text.c_str(), flags, ownerSurface);
+  const host::SurfaceId id =
+      h->create_surface(w->rect.left, w->rect.top, ww, wh, w->text.c_str(), flags, ownerSurface);
+  // The class's icon is what the desktop shows for the window (task bar, title bar).
+  if (const IconImage* icon = GetIconImage(w->cls->icon); id && icon && h->set_icon)
+    h->set_icon(id, icon->width, icon->height, icon->pixels);
+  return id;
 }
 
 void FreeWindow(HWND hwnd) {

@@ -6,7 +6,9 @@
 
 #include "app/main_window.h"
 #include "platform/host/headless.h"
+#include "platform/user/user_state.h"
 #include "resources/command_ids.h"
+#include "resources/program_resources.h"
 #include "tests/app/app_fixture.h"
 #include "tests/image/bmp_builder.h"
 
@@ -55,6 +57,12 @@ TEST_F(SterexStartUp, WithoutSettingsTheDefaultsAndTheShippedPatternAreLoaded) {
   EXPECT_EQ(GetWindowLong(window, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_FALSE(IsIconic(window));
+  // The desktop shows the program's icon for the window.
+  const host::headless::SurfaceState* surface =
+      host::headless::Surface(detail::Find(window)->surface);
+  ASSERT_NE(surface, nullptr);
+  const IconImage icon = SterexIconImage();
+  EXPECT_EQ(surface->icon, std::vector<std::uint32_t>(icon.pixels, icon.pixels + 32 * 32));
 
   // The normal menu with "&Go!" and "&Save Output..." greyed, the menu "STOP" at hand.
   EXPECT_TRUE(ItemState(IDM_GO) & MF_GRAYED);
