@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/raster.h"
@@ -119,6 +121,76 @@ void convert_row(const DibFormat& f, const std::array<std::uint32_t, 256>& table
   }
 }
 
+// The last 8-bit display, kept so that the same picture drawn again at the same place
+// converts only the rows whose source bytes changed: a picture repainted after every
+// computed row then costs a comparison of its visible part and one converted row. The
+// copy is of the visible source bytes only, at most a quarter of the framebuffer's size.
+struct LastDisplay {
+  bool valid = false;
+  gdi::Framebuffer target;
+  const BYTE* bits = nullptr;
+  i64 row_bytes = 0;
+  i64 first_col = 0;
+  i64 dy_of_row0 = 0;
+  i64 start_scan = 0;
+  RECT visible;
+  std::array<std::uint32_t, 256> table{};
+  std::uint64_t writes = 0;  // framebuffer_writes() just after it was drawn
+  std::vector<BYTE> source;  // the visible source bytes, top row first
+};
+
+LastDisplay& last_display() {
+  static LastDisplay last;
+  return last;
+}
+
+bool repeats(const LastDisplay& last, const detail::DeviceContext& d, const BYTE* bits,
+             const DibFormat& f, i64 first_col, i64 dy_of_row0, i64 start_scan, const RECT& visible,
+             const std::array<std::uint32_t, 256>& table) {
+  return last.valid && last.writes == detail::framebuffer_writes() &&
+         last.target.pixels == d.target.pixels && last.target.width == d.target.width &&
+         last.target.height == d.target.height && last.target.pitch == d.target.pitch &&
+         last.bits == bits && last.row_bytes == f.row_bytes && last.first_col == first_col &&
+         last.dy_of_row0 == dy_of_row0 && last.start_scan == start_scan &&
+         last.visible.left == visible.left && last.visible.top == visible.top &&
+         last.visible.right == visible.right && last.visible.bottom == visible.bottom &&
+         last.table == table;
+}
+
+// Draws the visible part of an 8-bit DIB; returns the rectangle actually changed.
+RECT display8(detail::DeviceContext& d, const DibFormat& f, const BYTE* base, i64 first_col,
+              i64 dy_of_row0, i64 start_scan, const RECT& visible,
+              const std::array<std::uint32_t, 256>& table) {
+  LastDisplay& last = last_display();
+  const int count = visible.right - visible.left;
+  const bool again = repeats(last, d, base, f, first_col, dy_of_row0, start_scan, visible, table);
+  if (!again) {
+    last.valid = false;
+    last.source.assign(static_cast<std::size_t>(count) * (visible.bottom - visible.top), 0);
+  }
+  RECT changed{};
+  for (int y = visible.top; y < visible.bottom; ++y) {
+    const BYTE* row = base + (dy_of_row0 - y - start_scan) * f.row_bytes + first_col;
+    BYTE* kept = last.source.data() + static_cast<std::size_t>(y - visible.top) * count;
+    if (again && std::memcmp(kept, row, static_cast<std::size_t>(count)) == 0) continue;
+    std::memcpy(kept, row, static_cast<std::size_t>(count));
+    convert_row8(row, table.data(), count, detail::row_at(d, visible.left, y));
+    changed = detail::Bound(changed, RECT{visible.left, y, visible.right, y + 1});
+  }
+  if (!detail::Empty(changed)) detail::mark_dirty(d, changed);
+  last.valid = true;
+  last.target = d.target;
+  last.bits = base;
+  last.row_bytes = f.row_bytes;
+  last.first_col = first_col;
+  last.dy_of_row0 = dy_of_row0;
+  last.start_scan = start_scan;
+  last.visible = visible;
+  last.table = table;
+  last.writes = detail::framebuffer_writes();
+  return changed;
+}
+
 }  // namespace
 
 int SetDIBitsToDevice(HDC dc, int destX, int destY, int width, int height, int srcX, int srcY,
@@ -151,6 +223,10 @@ int SetDIBitsToDevice(HDC dc, int destX, int destY, int width, int height, int s
   const std::array<std::uint32_t, 256> table = color_table(f);
   const BYTE* base = static_cast<const BYTE*>(bits);
   const i64 first_col = visible.left - dx0;
+  if (f.bit_count == 8) {
+    display8(*d, f, base, first_col, dy_of_row0, startScan, visible, table);
+    return static_cast<int>(scans);
+  }
   const int count = visible.right - visible.left;
   for (int y = visible.top; y < visible.bottom; ++y) {
     const i64 src_row = dy_of_row0 - y;

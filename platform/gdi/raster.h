@@ -20,8 +20,16 @@ inline WideRect to_device(const DeviceContext& dc, std::int64_t left, std::int64
   return WideRect{left + dc.origin.x, top + dc.origin.y, right + dc.origin.x, bottom + dc.origin.y};
 }
 
+// Counts every paint into any framebuffer, so a drawing can tell that nothing else has
+// painted since it last drew (the DIB display's repeat check).
+inline std::uint64_t& framebuffer_writes() {
+  static std::uint64_t writes = 0;
+  return writes;
+}
+
 inline void mark_dirty(DeviceContext& dc, const RECT& painted) {
   dc.dirty = Bound(dc.dirty, painted);
+  ++framebuffer_writes();
 }
 
 inline std::uint32_t* row_at(const DeviceContext& dc, int x, int y) {

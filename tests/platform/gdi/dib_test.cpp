@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 
 #include "canvas.h"
 
@@ -110,6 +111,60 @@ TEST(GdiDib, ClipsToTheDcAndTheFramebufferBeforeConverting) {
       }
     EXPECT_TRUE(c.guards_intact());
   }
+}
+
+// A picture drawn again and again at the same place (after every computed row) is
+// converted only where its source changed; what the screen shows must still be exactly
+// the picture, whatever else was painted or changed in between.
+TEST(GdiDib, DrawingAgainShowsEveryChangeOfTheSourceTheTableOrTheScreen) {
+  Image img = make_image(8, false, 16, 12);
+  Canvas c(20, 14, RGB(1, 1, 1));
+  BYTE* bits = img.dib.data() + gdi_test::dib_bits_offset(img.dib);
+  const std::size_t row_bytes = 16;
+  const auto draw = [&] {
+    SetDIBitsToDevice(c.dc(), 2, 1, 16, 12, 0, 0, 0, 12, bits, img.dib.data(), DIB_RGB_COLORS);
+  };
+  // What the DIB holds now, shown at (2, 1), and the fill outside.
+  const auto shows_the_dib = [&] {
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 20; ++x) {
+        COLORREF want = RGB(1, 1, 1);
+        if (x >= 2 && x < 18 && y >= 1 && y < 13) {
+          const BYTE v = bits[(11 - (y - 1)) * row_bytes + (x - 2)];
+          want = img.desc.colors[v];
+        }
+        if (c.color(x, y) != want) return testing::AssertionFailure() << x << "," << y;
+      }
+    return testing::AssertionSuccess();
+  };
+  draw();
+  ASSERT_TRUE(shows_the_dib());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing changed", [] {}},
+      {"one source row", [&] { std::memset(bits + 5 * row_bytes, 7, 16); }},
+      {"the top and the bottom row",
+       [&] {
+         bits[0] = 200;
+         bits[11 * row_bytes + 15] = 201;
+       }},
+      {"a pixel painted over by something else", [&] { SetPixel(c.dc(), 9, 6, RGB(9, 9, 9)); }},
+      {"the colour table",
+       [&] {
+         BYTE* table = img.dib.data() + 40;
+         table[7 * 4] ^= 0x55;
+         img.desc.colors[7] = RGB(table[7 * 4 + 2], table[7 * 4 + 1], table[7 * 4]);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    draw();
+    EXPECT_TRUE(shows_the_dib());
+  }
+  EXPECT_TRUE(c.guards_intact());
 }
 
 TEST(GdiDib, SourceRectangleAndScanRange) {
