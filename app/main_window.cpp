@@ -8,6 +8,7 @@
 #include "dialogs/options_dialog.h"
 #include "image/dib.h"
 #include "platform/gdi/gdi.h"
+#include "platform/help/help.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/menus/menu.h"
 #include "platform/user/user.h"
@@ -98,6 +99,9 @@ LRESULT Command(HWND window, WPARAM id, LPARAM lParam) {
       return 0;
     case IDM_EXIT:
       SendMessage(window, WM_CLOSE, 0, 0);
+      return 0;
+    case IDM_HELP:
+      WinHelp(window, "STEREX.HLP", HELP_INDEX, 0);
       return 0;
     case IDM_ABOUT:
       RunModalDialog(window, kAboutTemplateName, ABOUTPROC);
