@@ -35,23 +35,6 @@ struct MemoryFile {
   }
 };
 
-// A file in a private temporary folder: the writer puts its new file beside the one it
-// replaces, which a descriptor's name under /proc cannot offer.
-struct TemporaryFile {
-  std::string path;
-
-  explicit TemporaryFile(const char* name) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/dib-fuzz-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) std::abort();
-    path = folder + "/" + name;
-  }
-  ~TemporaryFile() {
-    unlink(path.c_str());
-    rmdir(path.substr(0, path.rfind('/')).c_str());
-  }
-};
-
 volatile unsigned g_sink;
 
 unsigned touch_rows(const BYTE* dib) {
@@ -70,7 +53,7 @@ unsigned touch_rows(const BYTE* dib) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const MemoryFile input("dib-fuzz-input");
-  static const TemporaryFile output("output.bmp");
+  static const MemoryFile output("dib-fuzz-output");
   input.fill(data, size);
 
   PackedDib dib = DibReadFile(input.path.c_str());
