@@ -60,23 +60,10 @@ RenderRefusal CheckDeepImages(const w16::BYTE* pattern, const DeepSurface& surfa
 // The column at which the right eye sees the point the left eye sees through column 0.
 template <typename Level>
 std::int16_t FirstSeparation(const RenderStateRecord& s, std::int16_t row) {
-  const render_detail::TabledDepth<Level> depth{s};
   float x0;
   float y0;
-  render_detail::IntersectSightLineWith(s, depth, -s.EyeX, row, 0, x0, y0);
-  return render_detail::ProjectToColumnWith(s, depth, s.EyeX, x0, y0);
-}
-
-// The height of every level of the surface, as the depth lookup computes it.
-template <typename Level>
-const double* LevelDepthTable(const RenderStateRecord& s) {
-  static std::vector<double> table;
-  table.resize(std::size_t{1} << (8 * sizeof(Level)));
-  const Level* samples = render_detail::SurfaceSamples<Level>(s);
-  for (std::size_t level = 0; level < table.size(); ++level) {
-    table[level] = render_detail::LevelDepth(s, samples, static_cast<int>(level));
-  }
-  return table.data();
+  render_detail::IntersectSightLineAt<Level>(s, -s.EyeX, row, 0, x0, y0);
+  return render_detail::ProjectToColumnAt<Level>(s, s.EyeX, x0, y0);
 }
 
 std::int16_t FirstSeparationOfRow(const RenderStateRecord& s, std::int16_t row) {
@@ -179,8 +166,6 @@ RenderRefusal SetUpDepthModel(const w16::BYTE* pattern, w16::BYTE* picture) {
   s.PatternRowBytes = DibRowBytes(pattern);
   s.PictureBits = DibBits(picture);
   s.PictureRowBytes = DibRowBytes(picture);
-  s.LevelDepths = s.SurfaceLevels != nullptr ? LevelDepthTable<std::uint16_t>(s)
-                                             : LevelDepthTable<w16::BYTE>(s);
   // A surface on or next to the picture plane, one brought in front of it by
   // Multiplication, or eyes barely a pixel apart leave no row a strip to repeat: the
   // picture would show no depth, each row at most one colour besides 0.
@@ -237,7 +222,6 @@ template <typename Level>
 void ComputeRowRest(const RenderStateRecord& s, std::int16_t row, std::int16_t c0) {
   w16::BYTE* line = s.PictureBits + static_cast<std::size_t>(row) * s.PictureRowBytes;
   const int cols = s.Cols;
-  const render_detail::TabledDepth<Level> depth{s};
   // Only a surface brought in front of the picture plane (Multiplication above 1) gives
   // c0 below 0 or sources at or beyond Cols. Columns outside the row do not exist: such a
   // row has no strip and is computed from column 0, and a source outside the row reads 0,
@@ -246,9 +230,9 @@ void ComputeRowRest(const RenderStateRecord& s, std::int16_t row, std::int16_t c
     float x;
     float y;
     // The point the right eye sees through this pixel, and where the left eye sees it.
-    render_detail::IntersectSightLineWith(s, depth, s.EyeX, row, static_cast<std::int16_t>(col), x,
-                                          y);
-    const int source = render_detail::ProjectToColumnWith(s, depth, -s.EyeX, x, y);
+    render_detail::IntersectSightLineAt<Level>(s, s.EyeX, row, static_cast<std::int16_t>(col), x,
+                                               y);
+    const int source = render_detail::ProjectToColumnAt<Level>(s, -s.EyeX, x, y);
     // A source at or right of col reads what that pixel holds now (0 in a fresh picture).
     line[col] = source >= 0 && source < cols ? line[source] : 0;
   }

@@ -50,12 +50,6 @@ inline const Level* SurfaceSamples(const RenderStateRecord& s) {
   }
 }
 
-// The height of a level: level x DepthScale + DepthOffset.
-template <typename Level>
-inline double LevelDepth(const RenderStateRecord& s, const Level* samples, int level) {
-  return LevelValue(s, samples, level) * static_cast<double>(s.DepthScale) + s.DepthOffset;
-}
-
 template <typename Level = w16::BYTE>
 inline double SurfaceDepthAt(const RenderStateRecord& s, float x, float y) {
   const std::int16_t i = FloorToInt16(static_cast<double>(x) / s.CellWidth);
@@ -63,47 +57,12 @@ inline double SurfaceDepthAt(const RenderStateRecord& s, float x, float y) {
   const Level* samples = SurfaceSamples<Level>(s);
   const std::uint32_t stride = sizeof(Level) == 1 ? s.SurfaceRowBytes : s.SurfaceRowLevels;
   const int level = SampleLevel(s, samples, stride, i, j);
-  return LevelDepth(s, samples, level);
+  return LevelValue(s, samples, level) * static_cast<double>(s.DepthScale) + s.DepthOffset;
 }
 
-// FloorToInt16(x / c) for floats x and c, without converting back to compare. A double
-// quotient of two floats that lies between two integers keeps more than 2^-26 from either
-// of them (its exact value's distance, unless 0, is at least that, and its rounding is far
-// smaller), so adding 32768, which rounds at 2^-37, moves it across no integer and
-// truncating the positive sum floors it. Only next to 0 can a quotient come closer: a
-// negative one so close that the sum rounds to 32768 is floored to -1 by hand.
-inline std::int16_t FloorOfQuotient(float x, float c) {
-  const double v = static_cast<double>(x) / c;
-  if (!(v >= -32768.0)) return v != v ? 0 : -32768;
-  if (v >= 32767.0) return 32767;
-  const double shifted = v + 32768.0;
-  const int belowZero = v < 0 && shifted == 32768.0 ? 1 : 0;
-  return static_cast<std::int16_t>(static_cast<int>(shifted) - 32768 - belowZero);
-}
-
-// SurfaceDepthAt for the row loop: the same value for every input, with the level's height
-// from the table RenderSetup makes and the cheaper floor above.
-template <typename Level>
-struct TabledDepth {
-  const RenderStateRecord& s;
-  double operator()(float x, float y) const {
-    const std::int16_t i = FloorOfQuotient(x, s.CellWidth);
-    const std::int16_t j = FloorOfQuotient(y, s.CellHeight);
-    const Level* samples = SurfaceSamples<Level>(s);
-    const std::uint32_t stride = sizeof(Level) == 1 ? s.SurfaceRowBytes : s.SurfaceRowLevels;
-    return s.LevelDepths[SampleLevel(s, samples, stride, i, j)];
-  }
-};
-
-template <typename Level>
-struct ExactDepth {
-  const RenderStateRecord& s;
-  double operator()(float x, float y) const { return SurfaceDepthAt<Level>(s, x, y); }
-};
-
-template <typename Depth>
-inline void IntersectSightLineWith(const RenderStateRecord& s, Depth depthAt, float eyeX,
-                                   std::int16_t row, std::int16_t col, float& X, float& Y) {
+template <typename Level = w16::BYTE>
+inline void IntersectSightLineAt(const RenderStateRecord& s, float eyeX, std::int16_t row,
+                                 std::int16_t col, float& X, float& Y) {
   const double eyeHeight = s.EyeHeight;
   const double distance = s.PictureDistance;
   const double eye = eyeX;
@@ -122,7 +81,7 @@ inline void IntersectSightLineWith(const RenderStateRecord& s, Depth depthAt, fl
     const float tM = static_cast<float>((static_cast<double>(tB) + tA) / 2);
     const float xM = static_cast<float>(eye + static_cast<double>(dx) * tM);
     const float yM = static_cast<float>(static_cast<double>(dy) * tM);
-    const double depth = depthAt(xM, yM);
+    const double depth = SurfaceDepthAt<Level>(s, xM, yM);
     // A step that lands on an end changes nothing and would repeat for ever; that only
     // happens once the ends are neighbouring floats, with settings far outside any scene.
     if (eyeHeight - distance * tM <= depth) {
@@ -142,23 +101,11 @@ inline void IntersectSightLineWith(const RenderStateRecord& s, Depth depthAt, fl
 }
 
 template <typename Level = w16::BYTE>
-inline void IntersectSightLineAt(const RenderStateRecord& s, float eyeX, std::int16_t row,
-                                 std::int16_t col, float& X, float& Y) {
-  IntersectSightLineWith(s, ExactDepth<Level>{s}, eyeX, row, col, X, Y);
-}
-
-template <typename Depth>
-inline std::int16_t ProjectToColumnWith(const RenderStateRecord& s, Depth depthAt, float eyeX,
-                                        float X, float Y) {
-  const double depth = depthAt(X, Y);
+inline std::int16_t ProjectToColumnAt(const RenderStateRecord& s, float eyeX, float X, float Y) {
+  const double depth = SurfaceDepthAt<Level>(s, X, Y);
   const double distance = s.PictureDistance;
   const double xp = eyeX + (static_cast<double>(eyeX) - X) * distance / (depth - 2 * distance);
   return FloorToInt16(xp / s.PixelSize + s.Cols / 2 + 0.5);
-}
-
-template <typename Level = w16::BYTE>
-inline std::int16_t ProjectToColumnAt(const RenderStateRecord& s, float eyeX, float X, float Y) {
-  return ProjectToColumnWith(s, ExactDepth<Level>{s}, eyeX, X, Y);
 }
 
 }  // namespace render_detail

@@ -52,7 +52,6 @@ struct RenderStateRecord {
   const std::uint16_t* SurfaceLevels;
   std::uint32_t SurfaceRowLevels;
   const double* DeepLevelValues;  // v / 257 for every 16-bit v
-  const double* LevelDepths;      // for the row loop: every level's height, as SurfaceDepth has it
   const w16::BYTE* PatternBits;
   std::uint32_t PatternRowBytes;
   w16::BYTE* PictureBits;
