@@ -467,11 +467,12 @@ LRESULT frame_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-bool register_classes() {
+bool register_classes(HICON icon) {
   WNDCLASS info;
   if (!GetClassInfo(0, kViewerClass, &info)) {
     WNDCLASS wc;
     wc.style = CS_GLOBALCLASS;
+    wc.hIcon = icon;
     wc.lpfnWndProc = frame_proc;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -489,8 +490,8 @@ bool register_classes() {
   return true;
 }
 
-HWND open_viewer(const std::string& caption, const std::string& name) {
-  if (!register_classes()) return 0;
+HWND open_viewer(const std::string& caption, const std::string& name, HICON icon) {
+  if (!register_classes(icon)) return 0;
   g_viewer = std::make_unique<Viewer>();
   Viewer& v = *g_viewer;
   v.name = name;
@@ -518,11 +519,12 @@ HWND open_viewer(const std::string& caption, const std::string& name) {
 
 }  // namespace
 
-HWND show_help_topic(HelpFile file, const std::string& path, const std::string& name, int topic) {
+HWND show_help_topic(HelpFile file, const std::string& path, const std::string& name, int topic,
+                     HICON icon) {
   if (topic < 0 || topic >= static_cast<int>(file.topics.size())) return 0;
   const bool same_file = g_viewer && g_viewer->path == path;
   if (!g_viewer) {
-    if (!open_viewer(file.caption, name)) return 0;
+    if (!open_viewer(file.caption, name, icon)) return 0;
   } else {
     SetWindowText(g_viewer->frame, file.caption.c_str());
   }

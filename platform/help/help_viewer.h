@@ -26,8 +26,10 @@ inline constexpr int kScrollBar = 4;
 inline constexpr int kTextPane = 5;
 
 // Shows the topic in the viewer, opening it when it is not open; `name` is the file's
-// name as the program gave it (the placement's section). Returns the viewer.
-HWND show_help_topic(HelpFile file, const std::string& path, const std::string& name, int topic);
+// name as the program gave it (the placement's section), `icon` the program's icon that
+// the desktop shows for the viewer (0 for none). Returns the viewer.
+HWND show_help_topic(HelpFile file, const std::string& path, const std::string& name, int topic,
+                     HICON icon = 0);
 // Closes the viewer if it is open.
 void close_help_viewer();
 

@@ -68,7 +68,9 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data) {
     found = keyed >= 0;
     if (found) topic = keyed;
   }
-  if (!help::show_help_topic(std::move(parsed.file), path, name, topic)) return FALSE;
+  // The viewer shows the program's icon on the desktop, as the program's windows do.
+  const HICON icon = IsWindow(window) ? GetClassWord(window, GCW_HICON) : 0;
+  if (!help::show_help_topic(std::move(parsed.file), path, name, topic, icon)) return FALSE;
   return found ? TRUE : FALSE;
 }
 

@@ -53,6 +53,23 @@ TEST_F(HelpViewer, OpensAtTheIndexWithTheFilesCaption) {
   EXPECT_TRUE(green);
 }
 
+TEST_F(HelpViewer, ShowsTheIconOfTheProgramThatAsked) {
+  const std::uint32_t pixels[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+  const HICON icon = RegisterIconResource("APPICON", IconImage{2, 2, pixels});
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hInstance = 1;
+  wc.hIcon = icon;
+  wc.lpszClassName = "HelpCaller";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  const HWND caller =
+      CreateWindow("HelpCaller", "Caller", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, 0, 0, 1, nullptr);
+  const std::string path = Write("test.hlp", SmallFile());
+  ASSERT_TRUE(WinHelp(caller, path.c_str(), HELP_INDEX, 0));
+  EXPECT_NE(icon, 0);
+  EXPECT_EQ(GetClassWord(Viewer(), GCW_HICON), icon);
+}
+
 TEST_F(HelpViewer, JumpsBackAndHistory) {
   const std::string path = Write("test.hlp", SmallFile());
   ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_INDEX, 0));
