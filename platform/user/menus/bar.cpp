@@ -39,9 +39,15 @@ void PaintBarHook(HWND hwnd, HMENU menu, HDC dc, const RECT* bar) {
   if (bar) PaintBar(hwnd, menu, dc, *bar, TrackedBarHilite(hwnd));
 }
 
-// The bar takes one line, whatever its items.
-int BarHeightHook(HWND, HMENU) {
-  return MenuBarLineHeight();
+// The bar takes as many lines as its items need at the window's width; each line but the
+// last shares its bottom row with the next line's top.
+int BarHeightHook(HWND hwnd, HMENU menu) {
+  Window* w = Find(hwnd);
+  Menu* m = FindMenu(menu);
+  if (!w || !m) return MenuBarLineHeight();
+  RECT in = NonClientInsets(w->style, w->exStyle, IsTopLevel(w));
+  const int lines = LayoutBarLines(m, in.left, in.top, w->rect.right - w->rect.left - in.right);
+  return lines * (MenuBarLineHeight() - 1) + 1;
 }
 
 void WindowDestroyed(HWND hwnd) {
@@ -62,10 +68,11 @@ MenuHooks MakeMenuHooks() {
   return h;
 }
 
-void LayoutBar(Menu* bar, const RECT& barRect) {
+int LayoutBarLines(Menu* bar, int left, int top, int right) {
   HDC dc = GetDC(0);
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  int height = barRect.bottom - barRect.top - 1;  // the last row is the line below the bar
+  // The last row of the bar is the line below it.
+  const int height = MenuBarLineHeight() - 1;
   std::size_t split = bar->items.size();
   for (std::size_t i = 0; i < bar->items.size(); ++i)
     if (RightGroupStarts(bar->items[i])) {
@@ -83,13 +90,30 @@ void LayoutBar(Menu* bar, const RECT& barRect) {
     if (i >= split) rightTotal += w;
   }
   ReleaseDC(0, dc);
-  int x = barRect.left;
+  // Items go left to right and start a new line where the next one does not fit (an item
+  // wider than the bar takes a line of its own). The right-hand group ends at the right
+  // end of the last line, or of a line of its own when the left items leave no room.
+  int x = left, y = top, lines = 1;
+  auto new_line = [&] {
+    x = left;
+    y += height;
+    ++lines;
+  };
   for (std::size_t i = 0; i < bar->items.size(); ++i) {
-    // The right-hand group ends at the bar's right end, but never starts over the left one.
-    if (i == split) x = std::max(x, barRect.right - rightTotal);
-    bar->items[i].rect = RECT{x, barRect.top, x + widths[i], barRect.top + height};
+    if (i == split) {
+      if (x > left && x + rightTotal > right) new_line();
+      x = std::max(x, right - rightTotal);
+    } else if (x > left && x + widths[i] > right) {
+      new_line();
+    }
+    bar->items[i].rect = RECT{x, y, x + widths[i], y + height};
     x += widths[i];
   }
+  return lines;
+}
+
+void LayoutBar(Menu* bar, const RECT& barRect) {
+  LayoutBarLines(bar, barRect.left, barRect.top, barRect.right);
 }
 
 int MenuBarLineHeight() {

@@ -57,8 +57,11 @@ ItemText SplitItemText(const std::string& text);
 char Mnemonic(const std::string& text);
 
 // ---- Bar (bar.cpp) ---------------------------------------------------------------------
-// Lays the bar's items out in a bar rectangle given in window coordinates.
+// Lays the bar's items out in a bar rectangle given in window coordinates, on as many
+// lines as they need.
 void LayoutBar(Menu* bar, const RECT& barRect);
+// The same from a left, top and right end; returns the number of lines.
+int LayoutBarLines(Menu* bar, int left, int top, int right);
 // The window's bar rectangle in window coordinates (empty without a bar).
 RECT BarRectInWindow(HWND hwnd);
 // Paints the bar; `hilite` is the index of the item drawn selected, or -1.

@@ -95,6 +95,8 @@ echo "desktop e2e: restored and uncovered windows are whole again while busy"
 # ---- A dialog window destroyed from outside ---------------------------------------------
 before="$px $py"
 xdotool windowclose "$dialog_id"
+timeout 10 bash -c "while xwininfo -id $dialog_id >/dev/null 2>&1; do sleep 0.1; done" ||
+  fail "the dialog's window was not destroyed"
 alive "after its progress dialog's window was destroyed from outside"
 read -r px py pw ph < <(client_of '^Complete\.\.\.$') ||
   fail "the progress dialog did not come back"

@@ -1,5 +1,6 @@
 // The menu bar: one line that AdjustWindowRect adds exactly, its layout with the popup at
-// the right end, its pixels (greyed text), SetMenu swaps and DrawMenuBar.
+// the right end, wrapped onto more lines in a narrow window, its pixels (greyed text),
+// SetMenu swaps and DrawMenuBar.
 #include "tests/platform/user/menus/menu_fixture.h"
 
 namespace menu_test {
@@ -23,7 +24,7 @@ RECT InWindow(HWND hwnd, RECT screen) {
 
 TEST_F(MenuBar, AdjustWindowRectWithAMenuGivesTheExactClientArea) {
   HWND hwnd = MainWindow();
-  for (SIZE want : {SIZE{800, 600}, SIZE{640, 480}, SIZE{1, 1}}) {
+  for (SIZE want : {SIZE{800, 600}, SIZE{640, 480}, SIZE{400, 1}}) {
     RECT r{0, 0, want.cx, want.cy};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
     EXPECT_EQ(r.bottom - r.top, want.cy + GetSystemMetrics(SM_CYMENU));
@@ -49,9 +50,6 @@ TEST_F(MenuBar, ItemsGoLeftToRightAndThePopupMarkedHelpGoesToTheRightEnd) {
   EXPECT_EQ(run.left, file.right);
   EXPECT_GT(help.left, view.right + 100) << "a gap before the right-hand item";
   EXPECT_EQ(help.right, wr.right);
-  // Narrowed until the two groups meet, the right one never covers the left one.
-  SetWindowPos(hwnd, 0, 0, 0, 120, 200, SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_GE(BarItemRect(hwnd, kHelpMenu).left, BarItemRect(hwnd, kViewMenu).right);
 
   // A text starting with "\a" right-aligns as MF_HELP does.
   HMENU bar = CreateMenu();
@@ -63,6 +61,71 @@ TEST_F(MenuBar, ItemsGoLeftToRightAndThePopupMarkedHelpGoesToTheRightEnd) {
   char text[16];
   GetMenuString(bar, 2, text, sizeof text, MF_BYCOMMAND);
   EXPECT_STREQ(text, "\a&Right") << "kept as given";
+}
+
+// Too narrow for one line, the bar takes as many as its items need, and the client area
+// shrinks by the lines added (AdjustWindowRect still counts one, as documented).
+TEST_F(MenuBar, ANarrowWindowWrapsTheBarOntoMoreLines) {
+  HWND hwnd = MainWindow(100, 100, 500, 300);
+  const int line = GetSystemMetrics(SM_CYMENU);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const int oneLineClient = client.bottom;
+  struct Case {
+    int width;
+    int lines;
+  };
+  for (Case c : {Case{500, 1}, Case{160, 2}, Case{120, 3}, Case{1, 5}}) {
+    SCOPED_TRACE(c.width);
+    SetWindowPos(hwnd, 0, 0, 0, c.width, 300, SWP_NOMOVE | SWP_NOZORDER);
+    RECT wr = ScreenRectOf(hwnd);
+    EXPECT_EQ(detail::BarRectInWindow(hwnd).bottom, c.lines * (line - 1) + 1);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.bottom, oneLineClient - (c.lines - 1) * (line - 1));
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    EXPECT_EQ(origin.y - wr.top, detail::BarRectInWindow(hwnd).bottom);
+    // Every item on a line of its own height, inside the bar; only an item wider than the
+    // window leaves it; the items keep their order, line by line.
+    int previousTop = wr.top, previousRight = wr.left;
+    for (int i : {kFileMenu, kRunItem, kQuietItem, kViewMenu, kHelpMenu}) {
+      RECT r = BarItemRect(hwnd, i);
+      EXPECT_EQ(r.bottom - r.top, line - 1) << "item " << i;
+      EXPECT_EQ((r.top - wr.top) % (line - 1), 0) << "item " << i;
+      EXPECT_LT(r.top, origin.y) << "item " << i;
+      if (c.width > 100) {
+        EXPECT_LE(r.right, wr.right) << "item " << i;
+      }
+      EXPECT_TRUE(r.top > previousTop || r.left >= previousRight) << "item " << i;
+      previousTop = r.top;
+      previousRight = r.right;
+    }
+    // The popup marked Help ends at the right end of the last line.
+    RECT help = BarItemRect(hwnd, kHelpMenu);
+    EXPECT_EQ(help.top, wr.top + (c.lines - 1) * (line - 1));
+    if (c.width > 100)
+      EXPECT_EQ(help.right, wr.right);
+    else
+      EXPECT_EQ(help.left, wr.left) << "wider than the window: from its left end";
+  }
+}
+
+// On a wrapped bar, Alt with the letter of an item on a lower line opens its drop-down
+// right below that item.
+TEST_F(MenuBar, AltOpensTheDropDownOfAnItemOnALowerLineBelowIt) {
+  HWND hwnd = MainWindow(100, 100, 120, 300);
+  RECT help = BarItemRect(hwnd, kHelpMenu);
+  ASSERT_GT(help.top, ScreenRectOf(hwnd).top) << "Help is on a lower line";
+  wt::PressKey('H', input::kAlt);
+  RunSteps({[&] {
+    std::vector<HWND> popups = OpenPopups();
+    ASSERT_EQ(popups.size(), 1u);
+    RECT pr = ScreenRectOf(popups[0]);
+    EXPECT_EQ(pr.top, help.bottom);
+    EXPECT_EQ(pr.left, help.left);
+    wt::PressKey(VK_ESCAPE);
+    wt::PressKey(VK_ESCAPE);
+  }});
 }
 
 TEST_F(MenuBar, BarIsPaintedWithGreyedItemsInGrayText) {
