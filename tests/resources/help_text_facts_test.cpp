@@ -1,6 +1,6 @@
 // The help text names the program's windows, fields and messages exactly as the program
 // shows them: every dialog caption, every label of the settings dialog, every built-in
-// function, and the renderer's own two messages.
+// function, every menu command, and the renderer's own two messages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +55,19 @@ TEST(HelpTextFacts, NamesTheDialogsFieldsAndFunctionsAsTheProgramShowsThem) {
     EXPECT_NE(help.find(item.text), std::string::npos) << "function " << item.id;
   }
   EXPECT_NE(help.find("Function z = f( x, y )"), std::string::npos);
+}
+
+TEST(HelpTextFacts, NamesEveryMenuCommand) {
+  const std::string help = HelpText();
+  for (const w16::MenuTemplate* menu : {&SterexMenuTemplate(), &StopMenuTemplate()}) {
+    for (const w16::MenuItemTemplate& item : menu->items) {
+      EXPECT_NE(help.find(Shown(item.text)), std::string::npos) << item.text;
+      for (const w16::MenuItemTemplate& command : item.children) {
+        if (command.text.empty()) continue;  // a separator
+        EXPECT_NE(help.find(Shown(command.text)), std::string::npos) << command.text;
+      }
+    }
+  }
 }
 
 TEST(HelpTextFacts, ExplainsTheRenderersMessagesWordForWord) {
