@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# End-to-end: the real sterex on the SDL2 host under a private Xvfb with openbox, driven
+# with xdotool by keyboard and mouse from start to exit: generate a surface, compute,
+# stop a computation, save, compare the saved picture byte for byte with sterex-render's,
+# load a pattern that has too many colours and one that is right, and exit.
+# Usage: sterex_e2e.sh path/to/sterex path/to/sterex-render OUTDIR
+# Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR.
+set -euo pipefail
+
+sterex=$1
+render=$2
+out=$3
+name="sterex e2e"
+failed_shot=failed.png
+source "$(dirname "$0")/../support/x_session.sh"
+x_require Xvfb openbox xdotool xwininfo import convert cmp
+x_session_start
+settings="$XDG_CONFIG_HOME/sterex/STEREX.INI"
+mkdir -p "$(dirname "$settings")" "$work/cwd"
+cd "$work/cwd"
+
+# A picture big enough to be watched while it is computed (about a second), with a
+# window that shows its top.
+cat >"$settings" <<'INI'
+[Output]
+Cols=1600
+Rows=1200
+INI
+
+start_sterex() {
+  STEREX_HOST=sdl "$sterex" 2>"$work/app.err" &
+  app_pid=$!
+  x_track "$app_pid"
+  read -r cx cy cw ch < <(client_of '^Sterex$') || fail "the main window did not appear"
+  timeout 10 xdotool search --name '^Sterex$' windowactivate --sync >/dev/null 2>&1 || true
+}
+# Waits until a window named $1 is shown, and gives it the focus.
+window_up() {
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window \"$1\""
+  timeout 10 xdotool search --name "$1" windowactivate --sync >/dev/null 2>&1 || true
+}
+window_gone() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" stayed"
+}
+white_at() { [[ "$(pixel $((cx + $1)) $((cy + $2)))" == 255,255,255 ]]; }
+not_white_at() { ! white_at "$1" "$2"; }
+save_as() {
+  xdotool key alt+f s
+  window_up '^Save Output$'
+  xdotool type "$1"
+  xdotool key Return
+  window_gone '^Save Output$'
+}
+
+start_sterex
+echo "$name: client ${cw}x${ch} at $cx,$cy"
+shot
+cp "$work/shot.png" "$out/before.png"
+white_at 100 100 || fail "the empty window is not white"
+
+# ---- Generate Surface by the menu's mnemonics; a double click on function 203 ----------
+xdotool key alt+f g
+window_up '^Generate 3D Surface$'
+read -r gx gy _ _ < <(client_of '^Generate 3D Surface$')
+xdotool mousemove $((gx + 40 * 6 / 4)) $((gy + 59 * 13 / 8)) click --repeat 2 --delay 80 1
+window_gone '^Generate 3D Surface$'
+window_gone '^Complete\.\.\.$'
+
+# ---- Go!, watched while it computes ---------------------------------------------------
+timeout 10 xdotool search --name '^Sterex$' windowactivate --sync >/dev/null 2>&1 || true
+xdotool key alt+g
+sleep 0.4
+shot
+cp "$work/shot.png" "$out/during.png"
+# The picture grows from the top: the top is drawn while the bottom is still white.
+not_white_at 300 30 || fail "nothing drawn at the top while computing"
+# Wait for the end: the picture reaches the bottom of the window.
+until_shown not_white_at 300 $((ch - 40)) || fail "the picture never reached the bottom"
+sleep 0.5
+shot
+cp "$work/shot.png" "$out/after.png"
+
+# ---- Save Output, compared with the batch tool -----------------------------------------
+save_as "$work/cwd/window.bmp"
+[[ -s "$work/cwd/window.bmp" ]] || fail "no picture was saved"
+"$render" --quiet --function 203 --threads 1 -o "$work/batch.bmp"
+cmp "$work/cwd/window.bmp" "$work/batch.bmp" || fail "the saved picture differs from sterex-render's"
+echo "$name: the saved 1600x1200 picture is byte-identical to sterex-render's"
+
+# ---- Stop! within a computation, answered Yes -----------------------------------------
+xdotool key alt+g
+sleep 0.3
+xdotool key alt+s
+window_up '^Sterex$'
+sleep 0.3
+shot
+cp "$work/shot.png" "$out/stop-question.png"
+xdotool type y
+sleep 0.5
+save_as "$work/cwd/stopped.bmp"
+# Rows computed before the stop equal the complete picture's, the bottom row is all 0.
+python3 - "$work/cwd/stopped.bmp" "$work/batch.bmp" <<'PY' || fail "the stopped picture is wrong"
+import struct, sys
+stopped, full = (open(p, "rb").read() for p in sys.argv[1:])
+offset = struct.unpack_from("<I", stopped, 10)[0]
+width, height = struct.unpack_from("<ii", stopped, 18)
+row = (width + 3) // 4 * 4
+top = lambda data: data[offset + (height - 1) * row:offset + height * row]
+assert len(stopped) == len(full) and stopped != full, "complete, or of another size"
+assert top(stopped) == top(full), "the top row differs"
+assert stopped[offset:offset + row] == bytes(row), "the bottom row was computed"
+PY
+cmp -s "$work/cwd/stopped.bmp" "$work/batch.bmp" && fail "the stopped picture is complete"
+
+# ---- Load Pattern: 24 bits are refused, an 8-bit one is kept and remembered ------------
+convert -size 16x16 xc:red "BMP3:$work/cwd/red24.bmp"
+xdotool key alt+o l
+window_up '^Open$'
+xdotool type "$work/cwd/red24.bmp"
+xdotool key Return
+window_up '^Error$'
+shot
+cp "$work/shot.png" "$out/not-256-colours.png"
+xdotool key Return
+window_gone '^Error$'
+cp "$work/batch.bmp" "$work/cwd/tile.bmp"  # any 8-bit BMP serves as a pattern
+xdotool key alt+o l
+window_up '^Open$'
+xdotool type "$work/cwd/tile.bmp"
+xdotool key Return
+window_gone '^Open$'
+grep -qx "DefaultPattern=$work/cwd/tile.bmp" "$settings" || fail "the pattern's path was not stored: $(cat "$settings")"
+
+# ---- Exit by the menu: exit code 0 ---------------------------------------------------------
+xdotool key alt+f e
+x_expect_exit0 "$app_pid" 20 "Exit did not end the program"
+echo "$name: passed; screenshots in $out"
