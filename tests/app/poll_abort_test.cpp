@@ -33,10 +33,10 @@ class PollAbortTest : public SterexTest {
     wc.hbrBackground = GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = "PollProbe";
     ASSERT_NE(RegisterClass(&wc), 0);
-    main = CreateWindow("PollProbe", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                        0, 0, kInstance, nullptr);
-    other = CreateWindow("PollProbe", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 10, 200,
-                         100, 0, 0, kInstance, nullptr);
+    main = CreateWindow("PollProbe", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, 0,
+                        0, kInstance, nullptr);
+    other = CreateWindow("PollProbe", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 10, 200, 100,
+                         0, 0, kInstance, nullptr);
     wt::RunUntilIdle();
   }
   // What is left in the queue, removed.

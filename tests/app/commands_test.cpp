@@ -1,0 +1,287 @@
+// The menu commands through their dialogs, as a user answers them: patterns and surfaces
+// from files (refused ones reported, the right ones kept), the Generate dialog, saving
+// the picture (whole or not at all), About and Help, also while a picture is computed.
+#include <fstream>
+#include <iterator>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "dialogs/select_dialog.h"
+#include "image/dibfile.h"
+#include "image/dibfile_io.h"
+#include "platform/commdlg/commdlg.h"
+#include "platform/help/help_viewer.h"
+#include "platform/host/headless.h"
+#include "platform/user/controls/controls.h"
+#include "resources/command_ids.h"
+#include "surface/generate_surface.h"
+#include "tests/app/app_fixture.h"
+#include "tests/image/bmp_builder.h"
+
+namespace app_test {
+namespace {
+
+void WriteBmp(const fs::path& path, const imagetest::BmpSpec& spec) {
+  const std::vector<std::uint8_t> bytes = imagetest::make_bmp(spec);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Caption(HWND w) {
+  char text[64] = {};
+  GetWindowText(w, text, sizeof text);
+  return text;
+}
+
+class SterexCommands : public SterexTest {
+ protected:
+  void SetUp() override {
+    SterexTest::SetUp();
+    WriteSettings(SmallScene());
+    ASSERT_NE(Start(), 0);
+    LoadShippedPattern();
+    MakeSurface(201);
+    boxes.clear();
+    otherwise = [this] {
+      if (steps.empty()) return false;
+      auto step = steps.front();
+      steps.pop_front();
+      step(GetActiveWindow());
+      return true;
+    };
+  }
+  // The file dialog's answer: a name typed into its name field and Enter, or Cancel.
+  void Choose(const std::string& path) {
+    steps.push_back([this, path](HWND dialog) {
+      captions.push_back(Caption(dialog));
+      SetFocus(GetDlgItem(dialog, edt1));
+      SendDlgItemMessage(dialog, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+      wt::TypeText(path);
+      wt::PressKey(VK_RETURN);
+    });
+  }
+  void Cancel() {
+    steps.push_back([this](HWND dialog) {
+      captions.push_back(Caption(dialog));
+      wt::PressKey(VK_ESCAPE);
+    });
+  }
+  bool GoEnabled() const { return !(ItemState(IDM_GO) & MF_GRAYED); }
+
+  std::deque<std::function<void(HWND)>> steps;  // for the dialogs, in order
+  std::vector<std::string> captions;            // of the dialogs the steps answered
+};
+
+struct FileCase {
+  const char* what;
+  imagetest::BmpSpec spec;
+  bool notABitmap;
+  const char* message;  // null: kept
+};
+
+TEST_F(SterexCommands, LoadPatternKeepsOnlyEightBitImagesAndRemembersTheirFullPath) {
+  const FileCase cases[] = {
+      {"24 bits", {.bit_count = 24}, false, "Opened DIB pattern file has not 256 colors format !"},
+      {"16 bits, which the reader refuses",
+       {.bit_count = 16},
+       false,
+       "Opened DIB pattern file has not 256 colors format !"},
+      {"run-length compressed",
+       {.compression = 1},
+       false,
+       "Opened DIB pattern file has not 256 colors format !"},
+      {"not a bitmap", {}, true, "Cannot open DIB pattern file !"},
+      {"8 bits", {.width = 9, .height = 4}, false, nullptr},
+  };
+  const std::string before = ReadSettings();
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadShippedPattern();
+    ASSERT_TRUE(GoEnabled());
+    boxes.clear();
+    const fs::path file = dir / "cwd" / "tile.bmp";
+    if (c.notABitmap)
+      std::ofstream(file) << "not a picture";
+    else
+      WriteBmp(file, c.spec);
+    Choose(file.string());
+    Command(IDM_LOADPATTERN);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(captions.back(), "Open");
+    if (c.message) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.message);
+      EXPECT_EQ(boxes[0].caption, "Error");
+      EXPECT_EQ(boxes[0].type, MB_ICONEXCLAMATION);
+      EXPECT_EQ(boxes[0].owner, window);
+      EXPECT_EQ(AppState.Pattern, nullptr) << "the old pattern went before the file was read";
+      EXPECT_FALSE(GoEnabled());
+      EXPECT_EQ(ReadSettings(), before);
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      ASSERT_NE(AppState.Pattern, nullptr);
+      EXPECT_EQ(DibWidth(AppState.Pattern), 9);
+      EXPECT_TRUE(GoEnabled());
+      EXPECT_NE(ReadSettings().find("DefaultPattern=" + file.string() + "\n"), std::string::npos)
+          << ReadSettings();
+    }
+  }
+  // The next start loads the remembered pattern, from another working directory.
+  DestroyWindow(window);
+  fs::current_path(dir);
+  boxes.clear();
+  ASSERT_NE(Start(SW_SHOWNORMAL, kInstance), 0);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_NE(AppState.Pattern, nullptr);
+  EXPECT_EQ(DibWidth(AppState.Pattern), 9);
+
+  // Cancelling keeps the pattern.
+  const PackedDib kept = AppState.Pattern;
+  Cancel();
+  Command(IDM_LOADPATTERN);
+  EXPECT_EQ(AppState.Pattern, kept);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnEightBitImage) {
+  const FileCase cases[] = {
+      {"24 bits", {.bit_count = 24}, false, "Opened DIB surface file has not 256 colors format !"},
+      {"run-length compressed",
+       {.compression = 1},
+       false,
+       "Opened DIB surface file has not 256 colors format !"},
+      {"not a bitmap", {}, true, "Cannot open DIB surface file !"},
+      {"8 bits", {.width = 33, .height = 21}, false, nullptr},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PackedDib old = AppState.Surface;
+    boxes.clear();
+    const fs::path file = dir / "cwd" / "heights.bmp";
+    if (c.notABitmap)
+      std::ofstream(file) << "not a picture";
+    else
+      WriteBmp(file, c.spec);
+    Choose(file.string());
+    Command(IDM_OPENSURFACE);
+    EXPECT_EQ(captions.back(), "Open Surface");
+    EXPECT_EQ(AppState.FileDialog.lpstrTitle, nullptr) << "the title was for that call only";
+    EXPECT_TRUE(GoEnabled());
+    if (c.message) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.message);
+      EXPECT_EQ(boxes[0].caption, "Error");
+      EXPECT_EQ(boxes[0].type, MB_ICONEXCLAMATION);
+      EXPECT_EQ(AppState.Surface, old) << "the old surface stays";
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      ASSERT_NE(AppState.Surface, nullptr);
+      EXPECT_EQ(DibWidth(AppState.Surface), 33);
+    }
+  }
+  // A picture from the opened surface is the batch tool's.
+  const std::vector<BYTE> reference = ReferencePicture();
+  ASSERT_FALSE(reference.empty());
+  Command(IDM_GO);
+  EXPECT_EQ(PictureBytes(), reference);
+  const PackedDib kept = AppState.Surface;
+  Cancel();
+  Command(IDM_OPENSURFACE);
+  EXPECT_EQ(AppState.Surface, kept);
+}
+
+TEST_F(SterexCommands, GenerateSurfaceMakesTheChosenFunctionAndCancelChangesNothing) {
+  const PackedDib old = AppState.Surface;
+  steps.push_back([](HWND) { wt::PressKey(VK_ESCAPE); });
+  Command(IDM_GENERATESURFACE);
+  EXPECT_EQ(AppState.Surface, old);
+
+  steps.push_back([&](HWND dialog) {
+    captions.push_back(Caption(dialog));
+    ASSERT_TRUE(wt::ClickControl(dialog, 204));
+    ASSERT_TRUE(wt::ClickControl(dialog, IDOK));
+  });
+  Command(IDM_GENERATESURFACE);
+  EXPECT_EQ(captions.back(), "Generate 3D Surface");
+  ASSERT_NE(AppState.Surface, nullptr);
+  const std::vector<BYTE> made(DibBits(AppState.Surface), DibBits(AppState.Surface) + 640 * 480);
+  MakeSurface(204);
+  EXPECT_EQ(std::vector<BYTE>(DibBits(AppState.Surface), DibBits(AppState.Surface) + 640 * 480),
+            made);
+  EXPECT_TRUE(GoEnabled());
+}
+
+// The save is the one place a user's file is replaced: it is written whole or not at all.
+TEST_F(SterexCommands, SaveOutputWritesThePictureAndAFailedSaveKeepsTheOldFile) {
+  Command(IDM_SAVEOUTPUT);  // no picture yet: only a beep
+  EXPECT_TRUE(captions.empty());
+  Command(IDM_GO);
+  ASSERT_NE(AppState.Picture, nullptr);
+  const fs::path file = dir / "cwd" / "picture.bmp";
+  Choose(file.string());
+  Command(IDM_SAVEOUTPUT);
+  EXPECT_EQ(captions.back(), "Save Output");
+  EXPECT_TRUE(boxes.empty());
+  const PackedDib read = DibReadFile(file.c_str());
+  ASSERT_NE(read, nullptr);
+  const std::vector<BYTE> saved(DibBits(read), DibBits(read) + DibRowBytes(read) * DibHeight(read));
+  DibFree(read);
+  EXPECT_EQ(saved, PictureBytes());
+
+  // A full disk: the message names the reason; the file is as it was, nothing beside it.
+  const std::string before = FileBytes(file);
+  auto& io = w16::detail::dib_file_io();
+  const auto write = io.write;
+  io.write = [](HFILE, const void*, UINT) -> UINT {
+    errno = ENOSPC;
+    return static_cast<UINT>(HFILE_ERROR);
+  };
+  Choose(file.string());
+  steps.push_back([](HWND) { wt::TypeText("y"); });  // "replace it?" asked by the dialog
+  Command(IDM_SAVEOUTPUT);
+  io.write = write;
+  ASSERT_EQ(boxes.size(), 2u) << "the dialog's question, then the failure";
+  EXPECT_EQ(boxes[1].text, "Cannot write DIB output file !\nNo space left on device");
+  EXPECT_EQ(boxes[1].caption, "Error");
+  EXPECT_EQ(boxes[1].type, MB_ICONEXCLAMATION);
+  EXPECT_EQ(FileBytes(file), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "cwd"), fs::directory_iterator{}), 1);
+}
+
+TEST_F(SterexCommands, AboutPausesTheComputationAndHelpOpensBesideIt) {
+  SceneSettings.Rows = 60;
+  const std::vector<BYTE> reference = ReferencePicture();
+  int paints = 0;
+  int paintsWhileAbout = -1;
+  onComputingPaint = [&](int paint) {
+    paints = paint;
+    if (paint == 3) {
+      wt::PressKey('H', input::kAlt);
+      wt::TypeText("a");  // "&About...": modal, the computation waits
+    }
+    if (paint == 5) {
+      wt::PressKey('H', input::kAlt);
+      wt::TypeText("h");  // "&Help": the viewer, modeless
+    }
+  };
+  steps.push_back([&](HWND about) {
+    captions.push_back(Caption(about));
+    paintsWhileAbout = paints;
+    wt::PressKey(VK_RETURN);
+  });
+  Command(IDM_GO);
+  EXPECT_EQ(captions, std::vector<std::string>{"About Sterex"});
+  EXPECT_EQ(paintsWhileAbout, 3) << "no row was computed while the About box was up";
+  EXPECT_EQ(PictureBytes(), reference);
+  EXPECT_NE(FindWindow(w16::help::kViewerClass, nullptr), 0) << "the help viewer is open";
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+}  // namespace app_test
