@@ -42,15 +42,20 @@ int main(int argc, char** argv) {
   int cols = 800, rows = 600, windowW = 0, windowH = 0, function = 201, runs = 3;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--cols" && i + 1 < argc) cols = std::atoi(argv[++i]);
-    else if (a == "--rows" && i + 1 < argc) rows = std::atoi(argv[++i]);
-    else if (a == "--function" && i + 1 < argc) function = std::atoi(argv[++i]);
-    else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
+    if (a == "--cols" && i + 1 < argc)
+      cols = std::atoi(argv[++i]);
+    else if (a == "--rows" && i + 1 < argc)
+      rows = std::atoi(argv[++i]);
+    else if (a == "--function" && i + 1 < argc)
+      function = std::atoi(argv[++i]);
+    else if (a == "--runs" && i + 1 < argc)
+      runs = std::atoi(argv[++i]);
     else if (a == "--window" && i + 2 < argc) {
       windowW = std::atoi(argv[++i]);
       windowH = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--cols N] [--rows N] [--window W H] [--function ID] [--runs N]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--cols N] [--rows N] [--window W H] [--function ID] [--runs N]\n",
                    argv[0]);
       return 2;
     }
@@ -64,8 +69,10 @@ int main(int argc, char** argv) {
   }
   SceneSettings.Cols = static_cast<std::int16_t>(cols);
   SceneSettings.Rows = static_cast<std::int16_t>(rows);
-  if (windowW > 0) SetWindowPos(window, HWND_TOP, 0, 0, windowW, windowH, SWP_NOMOVE);
-  else SendMessage(window, WM_COMMAND, IDM_ADJUSTWINDOW, 0);
+  if (windowW > 0)
+    SetWindowPos(window, HWND_TOP, 0, 0, windowW, windowH, SWP_NOMOVE);
+  else
+    SendMessage(window, WM_COMMAND, IDM_ADJUSTWINDOW, 0);
   AppState.Surface = DibCreate(nullptr, 640, 480);
   GenerateSurface(window, static_cast<std::int16_t>(function));
   UpdateGoItem(window);
@@ -85,9 +92,10 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   RECT client;
   GetClientRect(window, &client);
-  std::printf("%s host, %d x %d picture in a %d x %d client area: best of %d %.4f s, peak RSS %.1f MiB\n",
-              host::current_host()->name, cols, rows, client.right, client.bottom, runs, best,
-              usage.ru_maxrss / 1024.0);
+  std::printf(
+      "%s host, %d x %d picture in a %d x %d client area: best of %d %.4f s, peak RSS %.1f MiB\n",
+      host::current_host()->name, cols, rows, client.right, client.bottom, runs, best,
+      usage.ru_maxrss / 1024.0);
   DestroyWindow(window);
   Pump();
   return 0;
