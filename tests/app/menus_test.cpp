@@ -77,10 +77,10 @@ TEST_F(SterexMenus, BothMenusHaveTheOneLayoutWithTheirOwnGreyedItems) {
         EXPECT_EQ((state & MF_GRAYED) != 0, stop ? item.greyedStop : item.greyedNormal);
       }
       ++position;
-      if (std::string(item.text ? item.text : "") == "&Exit" ||
-          std::string(item.text ? item.text : "") == "Adjust &Window" ||
-          std::string(item.text ? item.text : "") == "&About...")
+      const std::string text = item.text ? item.text : "";
+      if (text == "&Exit" || text == "Adjust &Window" || text == "&About...") {
         EXPECT_EQ(GetMenuItemCount(sub), position) << "nothing after the last item";
+      }
     }
     DestroyMenu(bar);
   }

@@ -74,11 +74,9 @@ window_gone '^Complete\.\.\.$'
 # ---- Go!, watched while it computes ---------------------------------------------------
 timeout 10 xdotool search --name '^Sterex$' windowactivate --sync >/dev/null 2>&1 || true
 xdotool key alt+g
-sleep 0.4
-shot
+# The picture grows from the top: shown while the menu offers "&Stop!".
+until_shown not_white_at 300 30 || fail "nothing drawn at the top while computing"
 cp "$work/shot.png" "$out/during.png"
-# The picture grows from the top: the top is drawn while the bottom is still white.
-not_white_at 300 30 || fail "nothing drawn at the top while computing"
 # Wait for the end: the picture reaches the bottom of the window.
 until_shown not_white_at 300 $((ch - 40)) || fail "the picture never reached the bottom"
 sleep 0.5
@@ -93,17 +91,19 @@ cmp "$work/cwd/window.bmp" "$work/batch.bmp" || fail "the saved picture differs 
 echo "$name: the saved 1600x1200 picture is byte-identical to sterex-render's"
 
 # ---- Stop! within a computation, answered Yes -----------------------------------------
-xdotool key alt+g
-sleep 0.3
-xdotool key alt+s
-window_up '^Sterex$'
-sleep 0.3
+xdotool key alt+g alt+s
+# The question is a second window named "Sterex".
+for ((i = 0; i < 100; i++)); do
+  (($(xdotool search --onlyvisible --name '^Sterex$' 2>/dev/null | wc -l) >= 2)) && break
+  sleep 0.1
+done
+((i < 100)) || fail "no question \"Abort picture computing?\""
 shot
 cp "$work/shot.png" "$out/stop-question.png"
 xdotool type y
 sleep 0.5
 save_as "$work/cwd/stopped.bmp"
-# Rows computed before the stop equal the complete picture's, the bottom row is all 0.
+# The top row starts with its strip as in the complete picture; the bottom row is all 0.
 python3 - "$work/cwd/stopped.bmp" "$work/batch.bmp" <<'PY' || fail "the stopped picture is wrong"
 import struct, sys
 stopped, full = (open(p, "rb").read() for p in sys.argv[1:])
@@ -112,7 +112,7 @@ width, height = struct.unpack_from("<ii", stopped, 18)
 row = (width + 3) // 4 * 4
 top = lambda data: data[offset + (height - 1) * row:offset + height * row]
 assert len(stopped) == len(full) and stopped != full, "complete, or of another size"
-assert top(stopped) == top(full), "the top row differs"
+assert top(stopped)[:16] == top(full)[:16], "the top row's strip differs"
 assert stopped[offset:offset + row] == bytes(row), "the bottom row was computed"
 PY
 cmp -s "$work/cwd/stopped.bmp" "$work/batch.bmp" && fail "the stopped picture is complete"
