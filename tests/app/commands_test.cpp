@@ -217,6 +217,30 @@ TEST_F(SterexCommands, GenerateSurfaceMakesTheChosenFunctionAndCancelChangesNoth
   EXPECT_TRUE(GoEnabled());
 }
 
+TEST_F(SterexCommands, SettingsRunsTheOptionsDialogAndItsOkChangesTheNextPicture) {
+  const std::string before = ReadSettings();
+  steps.push_back([&](HWND dialog) {
+    captions.push_back(Caption(dialog));
+    wt::PressKey(VK_ESCAPE);
+  });
+  Command(IDM_SETTINGS);
+  EXPECT_EQ(captions, std::vector<std::string>{"Sterex Options"});
+  EXPECT_EQ(ReadSettings(), before) << "cancelled: nothing written";
+  // A narrower picture typed into the dialog is the one "&Go!" makes next.
+  steps.push_back([](HWND dialog) {
+    SetFocus(GetDlgItem(dialog, 109));
+    SendDlgItemMessage(dialog, 109, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    wt::TypeText("120");
+    wt::PressKey(VK_RETURN);
+  });
+  Command(IDM_SETTINGS);
+  EXPECT_EQ(SceneSettings.Cols, 120);
+  EXPECT_NE(ReadSettings().find("Cols=120"), std::string::npos) << ReadSettings();
+  Command(IDM_GO);
+  ASSERT_NE(AppState.Picture, nullptr);
+  EXPECT_EQ(DibWidth(AppState.Picture), 120);
+}
+
 // The save is the one place a user's file is replaced: it is written whole or not at all.
 TEST_F(SterexCommands, SaveOutputWritesThePictureAndAFailedSaveKeepsTheOldFile) {
   Command(IDM_SAVEOUTPUT);  // no picture yet: only a beep
