@@ -47,6 +47,11 @@ window_gone() {
   done
   fail "the window \"$1\" stayed"
 }
+# A signature of the menu bar's second item ("&Go!" or "&Stop!") in the last screenshot.
+bar_item() {
+  convert "$work/shot.png" -crop 44x14+$((cx + 38))+$((cy + 3)) +repage -format '%#' info:
+}
+computed() { [[ "$(bar_item)" != "$stop_item" ]]; }
 white_at() { [[ "$(pixel $((cx + $1)) $((cy + $2)))" == 255,255,255 ]]; }
 not_white_at() { ! white_at "$1" "$2"; }
 save_as() {
@@ -77,10 +82,15 @@ xdotool key alt+g
 # The picture grows from the top: shown while the menu offers "&Stop!".
 until_shown not_white_at 300 30 || fail "nothing drawn at the top while computing"
 cp "$work/shot.png" "$out/during.png"
-# Wait for the end: the picture reaches the bottom of the window.
+stop_item=$(bar_item)
+# The end: the picture reaches the bottom of the window, and "&Go!" is back on the bar.
 until_shown not_white_at 300 $((ch - 40)) || fail "the picture never reached the bottom"
-sleep 0.5
-shot
+for ((i = 0; i < 600; i++)); do
+  shot
+  computed && break
+  sleep 0.1
+done
+computed || fail "the computation did not end"
 cp "$work/shot.png" "$out/after.png"
 
 # ---- Save Output, compared with the batch tool -----------------------------------------
@@ -101,7 +111,12 @@ done
 shot
 cp "$work/shot.png" "$out/stop-question.png"
 xdotool type y
-sleep 0.5
+for ((i = 0; i < 100; i++)); do
+  shot
+  computed && break
+  sleep 0.1
+done
+computed || fail "the stop did not end the computation"
 save_as "$work/cwd/stopped.bmp"
 # The top row starts with its strip as in the complete picture; the bottom row is all 0.
 python3 - "$work/cwd/stopped.bmp" "$work/batch.bmp" <<'PY' || fail "the stopped picture is wrong"
