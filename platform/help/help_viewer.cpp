@@ -253,32 +253,61 @@ void on_wheel(Viewer& v, WPARAM delta) {
   scroll_to(v, v.scroll - turned * 3 * v.layout.line_height / WHEEL_DELTA);
 }
 
-void pane_key(Viewer& v, UINT vk) {
+void on_vscroll(Viewer& v, WPARAM code, LPARAM lParam) {
   const RECT r = pane_rect(v);
   const int page =
       std::max(v.layout.line_height, static_cast<int>(r.bottom - r.top) - v.layout.line_height);
-  const bool shift = GetKeyState(VK_SHIFT) < 0;
-  switch (vk) {
-    case VK_UP:
+  switch (code) {
+    case SB_LINEUP:
       scroll_to(v, v.scroll - v.layout.line_height);
       break;
-    case VK_DOWN:
+    case SB_LINEDOWN:
       scroll_to(v, v.scroll + v.layout.line_height);
       break;
-    case VK_PRIOR:
+    case SB_PAGEUP:
       scroll_to(v, v.scroll - page);
       break;
-    case VK_NEXT:
+    case SB_PAGEDOWN:
       scroll_to(v, v.scroll + page);
       break;
-    case VK_HOME:
+    case SB_TOP:
       scroll_to(v, 0);
       break;
-    case VK_END:
+    case SB_BOTTOM:
       scroll_to(v, max_scroll(v));
       break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      scroll_to(v, LOWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
+    default:
+      break;
+  }
+}
+
+// The keys scroll as the scroll bar's parts do.
+void pane_key(Viewer& v, UINT vk) {
+  switch (vk) {
+    case VK_UP:
+      on_vscroll(v, SB_LINEUP, 0);
+      break;
+    case VK_DOWN:
+      on_vscroll(v, SB_LINEDOWN, 0);
+      break;
+    case VK_PRIOR:
+      on_vscroll(v, SB_PAGEUP, 0);
+      break;
+    case VK_NEXT:
+      on_vscroll(v, SB_PAGEDOWN, 0);
+      break;
+    case VK_HOME:
+      on_vscroll(v, SB_TOP, 0);
+      break;
+    case VK_END:
+      on_vscroll(v, SB_BOTTOM, 0);
+      break;
     case VK_TAB:
-      step_focus(v, !shift);
+      step_focus(v, GetKeyState(VK_SHIFT) >= 0);
       break;
     case VK_RETURN:
       follow_jump(v, v.focus_jump);
@@ -349,38 +378,6 @@ void arrange(Viewer& v) {
   MoveWindow(v.scrollbar, width, top, bar, height, TRUE);
   relayout(v, false);
   update_scrollbar(v);
-}
-
-void on_vscroll(Viewer& v, WPARAM code, LPARAM lParam) {
-  const RECT r = pane_rect(v);
-  const int page =
-      std::max(v.layout.line_height, static_cast<int>(r.bottom - r.top) - v.layout.line_height);
-  switch (code) {
-    case SB_LINEUP:
-      scroll_to(v, v.scroll - v.layout.line_height);
-      break;
-    case SB_LINEDOWN:
-      scroll_to(v, v.scroll + v.layout.line_height);
-      break;
-    case SB_PAGEUP:
-      scroll_to(v, v.scroll - page);
-      break;
-    case SB_PAGEDOWN:
-      scroll_to(v, v.scroll + page);
-      break;
-    case SB_TOP:
-      scroll_to(v, 0);
-      break;
-    case SB_BOTTOM:
-      scroll_to(v, max_scroll(v));
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      scroll_to(v, LOWORD(static_cast<std::uintptr_t>(lParam)));
-      break;
-    default:
-      break;
-  }
 }
 
 void on_command(Viewer& v, int id) {
