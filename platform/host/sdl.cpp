@@ -596,12 +596,30 @@ void revive(SurfaceId id, Surface& s) {
   if (s.shown) show_surface(s, true, true);
 }
 
+// Reads what the desktop sent, at most once per interval: a busy program polls and
+// presents after every row it computes, and each read costs a round of X11 calls that
+// would cost more than the rows themselves. Events already read (or pushed) are taken
+// without a read.
+constexpr Uint64 kDesktopReadIntervalMs = 2;
+
+void read_desktop() {
+  static Uint64 last = 0;
+  const Uint64 now = SDL_GetTicks64();
+  if (last != 0 && now - last < kDesktopReadIntervalMs) return;
+  last = now;
+  SDL_PumpEvents();
+}
+
+bool next_event(SDL_Event* e) {
+  return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 // Answers what the desktop did to the surfaces: exposed pixels are shown again, and a
 // window destroyed from outside is made anew. One with a close button first asks the
 // layer to close it (from a pump only, where the layer reads the request next) and is
 // made anew only if it is still there by the next pump, or when it is painted before.
 void service_desktop(bool in_pump) {
-  if (!in_pump) SDL_PumpEvents();
+  if (!in_pump) read_desktop();
   std::vector<SurfaceId> ids;
   for (auto& [id, s] : state().surfaces) ids.push_back(id);
   for (SurfaceId id : ids) {
@@ -859,7 +877,8 @@ bool pump(bool wait, int timeout_ms) {
       if (timeout_ms >= 0 && SDL_GetTicks64() - start >= static_cast<Uint64>(timeout_ms)) break;
     }
   }
-  while (SDL_PollEvent(&e)) handle(e);
+  read_desktop();
+  while (next_event(&e)) handle(e);
   service_desktop(true);
   flush_due();
   report_lost();
