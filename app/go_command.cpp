@@ -35,6 +35,7 @@ void GoCommand(HWND window) {
   EnableMenuItem(AppState.SystemMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
   SetMenu(window, normalMenu);
   DrawMenuBar(window);
+  // A computation that could not make its picture leaves nothing to save.
   EnableMenuItem(GetMenu(window), IDM_SAVEOUTPUT,
-                 MF_BYCOMMAND | (AppState.Surface ? MF_ENABLED : MF_GRAYED));
+                 MF_BYCOMMAND | (AppState.Surface && AppState.Picture ? MF_ENABLED : MF_GRAYED));
 }

@@ -194,25 +194,28 @@ TEST_F(SterexPicture, AdjustWindowGivesAClientAreaOfColsByRowsAlsoWhileComputing
 }
 
 TEST_F(SterexPicture, PicturesThatCannotBeMadeOrAreRefusedEndWithOneMessageAndTheBeep) {
+  // Each picture that cannot be made follows one that was refused, so "&Save Output..."
+  // has just been enabled when the failure must grey it again.
   struct Case {
     const char* what;
     std::function<void()> set;
     const char* message;
     UINT type;
+    bool saveable;
   } cases[] = {
-      {"no columns", [] { SceneSettings.Cols = 0; }, "Cannot create DIB picture.",
-       MB_ICONEXCLAMATION},
-      {"negative rows", [] { SceneSettings.Rows = -5; }, "Cannot create DIB picture.",
-       MB_ICONEXCLAMATION},
       {"eyes too far apart", [] { SceneSettings.EyeDistance = 90; },
-       "Wrong Eye-Surface distance or inappropriate bitmap format.", MB_ICONHAND},
+       "Wrong Eye-Surface distance or inappropriate bitmap format.", MB_ICONHAND, true},
+      {"no columns", [] { SceneSettings.Cols = 0; }, "Cannot create DIB picture.",
+       MB_ICONEXCLAMATION, false},
       {"surface in front of the plane",
        [] {
          SceneSettings.Average = 0;
          SceneSettings.Bias = 250;
        },
-       "Input surface overlaps the picture plane!", MB_ICONHAND},
-      {"no pixel size", [] { SceneSettings.PixelSize = 0; }, nullptr, MB_ICONHAND},
+       "Input surface overlaps the picture plane!", MB_ICONHAND, true},
+      {"negative rows", [] { SceneSettings.Rows = -5; }, "Cannot create DIB picture.",
+       MB_ICONEXCLAMATION, false},
+      {"no pixel size", [] { SceneSettings.PixelSize = 0; }, nullptr, MB_ICONHAND, true},
   };
   const SceneSettingsRecord saved = SceneSettings;
   for (const Case& c : cases) {
@@ -233,6 +236,7 @@ TEST_F(SterexPicture, PicturesThatCannotBeMadeOrAreRefusedEndWithOneMessageAndTh
     EXPECT_EQ(host::headless::BeepCount(), beeps + 1);
     EXPECT_EQ(BarText(window, 1), "&Go!");
     EXPECT_EQ(AppState.Computing, 0);
+    EXPECT_EQ(!(ItemState(IDM_SAVEOUTPUT) & MF_GRAYED), c.saveable);
     // Nothing was computed: no picture, or one still all 0.
     const std::vector<BYTE> picture = PictureBytes();
     EXPECT_EQ(std::count(picture.begin(), picture.end(), 0),
