@@ -2,7 +2,8 @@
 # End-to-end: the real sterex on the SDL2 host under a private Xvfb with openbox, driven
 # with xdotool by keyboard and mouse from start to exit: generate a surface, compute,
 # stop a computation, save, compare the saved picture byte for byte with sterex-render's,
-# load a pattern that has too many colours and one that is right, and exit.
+# load a pattern that has too many colours and one that is right, run a second copy beside
+# it, and exit.
 # Usage: sterex_e2e.sh path/to/sterex path/to/sterex-render OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR.
 set -euo pipefail
@@ -151,7 +152,28 @@ xdotool key Return
 window_gone '^Open$'
 grep -qx "DefaultPattern=$work/cwd/tile.bmp" "$settings" || fail "the pattern's path was not stored: $(cat "$settings")"
 
+# ---- A second copy at once: its own window and pattern, one whole settings file --------
+STEREX_HOST=sdl "$sterex" 2>"$work/second.err" &
+second=$!
+x_track "$second"
+second_id=$(timeout 20 xdotool search --sync --onlyvisible --pid "$second" --name '^Sterex$' |
+  head -n 1) || fail "the second copy's window did not appear"
+xdotool windowactivate --sync "$second_id" 2>/dev/null || true
+cp "$work/cwd/tile.bmp" "$work/cwd/tile2.bmp"
+xdotool key alt+o l
+window_up '^Open$'
+xdotool type "$work/cwd/tile2.bmp"
+xdotool key Return
+window_gone '^Open$'
+grep -qx "DefaultPattern=$work/cwd/tile2.bmp" "$settings" || fail "the second copy's pattern was not stored"
+grep -qx "Cols=1600" "$settings" || fail "the second copy's write lost a key: $(cat "$settings")"
+xdotool key alt+f e
+x_expect_exit0 "$second" 20 "the second copy did not end"
+kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended with the second"
+
 # ---- Exit by the menu: exit code 0 ---------------------------------------------------------
+first_id=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Sterex$' | head -n 1)
+xdotool windowactivate --sync "$first_id" 2>/dev/null || true
 xdotool key alt+f e
 x_expect_exit0 "$app_pid" 20 "Exit did not end the program"
 echo "$name: passed; screenshots in $out"
