@@ -46,6 +46,8 @@ struct Surface {
   unsigned flags = 0;
   std::string title;  // UTF-8
   SurfaceId owner = 0;
+  std::vector<std::uint32_t> icon;  // ARGB, as set_icon gave it
+  int icon_w = 0, icon_h = 0;
   bool shown = false;      // shown as far as the layer is concerned
   bool presented = false;  // the layer has presented pixels at least once
   // The desktop needs the pixels again (exposed), or destroyed the native window; a
@@ -183,6 +185,13 @@ std::string to_utf8(const char* text) {
   return out;
 }
 
+// SDL waits for the window manager to unmap a window it hides (also when it destroys a
+// shown one); a window destroyed from outside never is, and the wait would never end, so
+// the host puts the notice in the queue itself.
+void unblock_sdl_unmap_wait(Surface& s) {
+  if (!x11::Exists(s.x11)) x11::QueueUnmapNotify(s.x11);
+}
+
 bool decorated(const Surface& s) {
   return (s.flags & kSurfaceDecorated) && !(s.flags & kSurfacePopupMenu);
 }
@@ -250,6 +259,7 @@ void destroy_surface(SurfaceId id) {
   // Out of the table first: events still on their way for the window find nothing.
   std::unique_ptr<Surface> s = std::move(it->second);
   state().surfaces.erase(it);
+  unblock_sdl_unmap_wait(*s);
   SDL_DestroyWindow(s->window);
 }
 
@@ -312,6 +322,7 @@ void show_when_mapped(Surface& s) {
 void show_surface(Surface& s, bool visible, bool activate) {
   s.shown = visible;
   if (!visible) {
+    unblock_sdl_unmap_wait(s);
     SDL_HideWindow(s.window);
     return;
   }
@@ -346,15 +357,24 @@ void set_title(SurfaceId id, const char* title) {
   if (Surface* s = find(id)) SDL_SetWindowTitle(s->window, to_utf8(title).c_str());
 }
 
+void apply_icon(Surface& s) {
+  if (s.icon.empty()) return;
+  // SDL copies the pixels into the window's icon property.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(s.icon.data(), s.icon_w, s.icon_h, 32,
+                                                         s.icon_w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(s.window, icon);
+  SDL_FreeSurface(icon);
+}
+
 void set_icon(SurfaceId id, int w, int h, const std::uint32_t* argb) {
   Surface* s = find(id);
-  if (!s) return;
-  // SDL copies the pixels into the window's icon property.
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), w, h, 32,
-                                                         w * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!icon) return;
-  SDL_SetWindowIcon(s->window, icon);
-  SDL_FreeSurface(icon);
+  if (!s || !argb || w <= 0 || h <= 0) return;
+  // Kept, for a window made anew.
+  s->icon.assign(argb, argb + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  s->icon_w = w;
+  s->icon_h = h;
+  apply_icon(*s);
 }
 
 void raise(SurfaceId id) {
@@ -575,12 +595,14 @@ void revive(SurfaceId id, Surface& s) {
       std::memcpy(&pixels[static_cast<std::size_t>(y) * old.width],
                   old.pixels + static_cast<std::size_t>(y) * old.pitch, old.width * 4u);
   }
+  unblock_sdl_unmap_wait(s);
   SDL_Window* dead = s.window;
   s.window = nullptr;
   s.vanished = false;
   SDL_DestroyWindow(dead);
   s.pending.clear();
   if (!make_window(s)) return;
+  apply_icon(s);
   if (s.fb.pixels && s.fb.width == old.width && s.fb.height == old.height) {
     for (int y = 0; y < old.height; ++y)
       std::memcpy(s.fb.pixels + static_cast<std::size_t>(y) * s.fb.pitch,

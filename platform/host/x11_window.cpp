@@ -176,6 +176,24 @@ bool OnScreen(const NativeWindow& w) {
   return a.map_state == IsViewable;
 }
 
+bool Exists(const NativeWindow& w) {
+  Display* d = display_of(w);
+  if (!d || !w.window) return false;
+  XWindowAttributes a{};
+  return XGetWindowAttributes(d, w.window, &a) != 0;
+}
+
+void QueueUnmapNotify(const NativeWindow& w) {
+  Display* d = display_of(w);
+  if (!d || !w.window) return;
+  XEvent e{};
+  e.xunmap.type = UnmapNotify;
+  e.xunmap.display = d;
+  e.xunmap.event = w.window;
+  e.xunmap.window = w.window;
+  XPutBackEvent(d, &e);
+}
+
 unsigned long DestroyedWindow(const void* xevent) {
   const auto* e = static_cast<const XEvent*>(xevent);
   return e && e->type == DestroyNotify ? e->xdestroywindow.window : 0;

@@ -42,6 +42,12 @@ void MoveUnmapped(const NativeWindow& w, int x, int y);
 // screen.
 bool OnScreen(const NativeWindow& w);
 
+// Whether the window still exists on the server.
+bool Exists(const NativeWindow& w);
+// Puts an UnmapNotify for the window in the client's event queue, for code that waits for
+// one from a window that can no longer send it.
+void QueueUnmapNotify(const NativeWindow& w);
+
 // The window an X event (an XEvent*) says was destroyed, or 0 for any other event.
 unsigned long DestroyedWindow(const void* xevent);
 

@@ -98,8 +98,14 @@ xdotool windowclose "$dialog_id"
 timeout 10 bash -c "while xwininfo -id $dialog_id >/dev/null 2>&1; do sleep 0.1; done" ||
   fail "the dialog's window was not destroyed"
 alive "after its progress dialog's window was destroyed from outside"
-read -r px py pw ph < <(client_of '^Complete\.\.\.$') ||
-  fail "the progress dialog did not come back"
+# xdotool's search fails outright when a window goes away while it walks the tree, as the
+# window manager's frame of the old one does now: look again.
+for ((i = 0; i < 20; i++)); do
+  read -r px py pw ph < <(client_of '^Complete\.\.\.$') && break
+  px=
+  sleep 0.5
+done
+[[ -n "$px" ]] || fail "the progress dialog did not come back"
 [[ "$px $py" == "$before" ]] || fail "the progress dialog came back at $px $py, not $before"
 until_shown progress_whole || fail "the progress dialog came back without its picture"
 alive "after its progress dialog came back"
