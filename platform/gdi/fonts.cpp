@@ -125,7 +125,8 @@ struct FontCache {
   int epoch = 0;
   std::map<std::pair<std::string, int>, FT_Face> faces;  // never freed: fonts live as long as
                                                          // the process
-  std::map<std::tuple<std::string, int, int, int, bool>, std::unique_ptr<FontInstance>> instances;
+  std::map<std::tuple<std::string, int, int, int, bool, bool>, std::unique_ptr<FontInstance>>
+      instances;
   std::vector<std::unique_ptr<FontInstance>> retired;  // kept alive for stale pointers
 };
 
@@ -256,6 +257,21 @@ const Glyph& FontInstance::glyph(unsigned char c) {
       g.mask[static_cast<std::size_t>(y) * g.width + x] = ink ? 1 : 0;
     }
   }
+  if (heavy && g.width > 0) {
+    // Each pixel of ink also inks its right neighbour: one more column, one more pixel of
+    // advance, so letters keep their spacing.
+    std::vector<std::uint8_t> wide(static_cast<std::size_t>(g.width + 1) * g.rows, 0);
+    for (int y = 0; y < g.rows; ++y)
+      for (int x = 0; x <= g.width; ++x) {
+        const std::size_t row = static_cast<std::size_t>(y) * g.width;
+        const bool here = x < g.width && g.mask[row + x];
+        const bool left = x > 0 && g.mask[row + x - 1];
+        wide[static_cast<std::size_t>(y) * (g.width + 1) + x] = here || left;
+      }
+    g.mask = std::move(wide);
+    ++g.width;
+    ++g.advance;
+  }
   return g;
 }
 
@@ -266,6 +282,9 @@ FontInstance& font_instance(Font& font) {
   const LOGFONT& lf = font.logfont;
   const bool bold = lf.lfWeight >= 600;
   const bool italic = lf.lfItalic != 0;
+  // The bold system font (menus, the default font of a DC) is drawn heavy, as the
+  // platform's bitmap system font was; the outline face alone gives one-pixel strokes.
+  const bool heavy = bold && lower(lf.lfFaceName) == "system";
   std::string path;
   int index = 0;
   FT_Face face = nullptr;
@@ -279,7 +298,8 @@ FontInstance& font_instance(Font& font) {
                  lf.lfFaceName);
   }
   const int em = em_for(face, lf.lfHeight);
-  auto key = std::make_tuple(face ? path : std::string(), index, em, bold ? 700 : 400, italic);
+  auto key =
+      std::make_tuple(face ? path : std::string(), index, em, bold ? 700 : 400, italic, heavy);
   std::unique_ptr<FontInstance>& slot = c.instances[key];
   if (!slot) {
     slot = std::make_unique<FontInstance>();
@@ -287,6 +307,7 @@ FontInstance& font_instance(Font& font) {
     f.em = em;
     f.weight = bold ? FW_BOLD : FW_NORMAL;
     f.italic = italic;
+    f.heavy = heavy;
     if (face && FT_New_Size(face, &f.size) == 0 && FT_Activate_Size(f.size) == 0 &&
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) == 0) {
       f.face = face;

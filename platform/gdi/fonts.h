@@ -37,6 +37,8 @@ struct FontInstance {
   int max_char_width = 0;
   int weight = FW_NORMAL;
   bool italic = false;
+  // Vertical strokes two pixels wide, as the heavy bitmap system font drew them.
+  bool heavy = false;
   bool fixed_pitch = false;
   int underline_row = 0;  // rows below the cell top
   int underline_thickness = 1;

@@ -26,7 +26,8 @@ LOGFONT stock_font(int height, int weight, const char* face) {
 }
 
 // The stock fonts map to the Liberation faces: the system font is the bold sans with a
-// 12-pixel em (cell 14, average width 7, like the classic bold system font), the
+// 12-pixel em (cell 14, like the classic bold system font) drawn heavy, with vertical
+// strokes two pixels wide (average width 8), the
 // variable font is the 8-point dialog font (6 by 13), and the fixed fonts are the
 // monospaced face (8 wide).
 std::array<HGDIOBJ, kStockCount> make_stock_objects() {

@@ -53,10 +53,11 @@ void DrawCheck(HDC dc, const RECT& r, COLORREF color) {
   HPEN pen = CreatePen(PS_SOLID, 1, color);
   HGDIOBJ old = SelectObject(dc, pen);
   int x = r.left + 4, y = (r.top + r.bottom) / 2;
-  for (int k = 0; k < 2; ++k) {  // two pixels thick
-    MoveToEx(dc, x, y - 1 + k, nullptr);
-    LineTo(dc, x + 3, y + 2 + k);
-    LineTo(dc, x + 9, y - 4 + k);
+  // Three pixels thick, heavy like the menu's text.
+  for (int k = 0; k < 3; ++k) {
+    MoveToEx(dc, x, y - 2 + k, nullptr);
+    LineTo(dc, x + 3, y + 1 + k);
+    LineTo(dc, x + 9, y - 5 + k);
   }
   SelectObject(dc, old);
   DeleteObject(pen);

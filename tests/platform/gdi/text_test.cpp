@@ -322,7 +322,7 @@ TEST(GdiText, StockFontsHaveClassicProportions) {
     int weight;
     bool fixed;
   } cases[] = {
-      {SYSTEM_FONT, 7, FW_BOLD, false},      // the bold system font, 7 wide
+      {SYSTEM_FONT, 8, FW_BOLD, false},      // the bold system font, drawn heavy
       {ANSI_VAR_FONT, 6, FW_NORMAL, false},  // the 8-point dialog font
       {ANSI_FIXED_FONT, 8, FW_NORMAL, true},
       {OEM_FIXED_FONT, 8, FW_NORMAL, true},
@@ -339,6 +339,29 @@ TEST(GdiText, StockFontsHaveClassicProportions) {
     if (k.fixed) {
       EXPECT_EQ(LOWORD(GetTextExtent(c.dc(), "iiii", 4)), LOWORD(GetTextExtent(c.dc(), "WWWW", 4)));
     }
+  }
+}
+
+// The system font (menus) is drawn heavy: the vertical stroke of "l" is two pixels wide
+// on every row, where the dialog font's is one.
+TEST(GdiText, TheSystemFontHasTwoPixelVerticalStrokes) {
+  struct Case {
+    int stock;
+    std::size_t stroke;
+  } cases[] = {{SYSTEM_FONT, 2}, {ANSI_VAR_FONT, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.stock);
+    Canvas c(12, 20);
+    SelectObject(c.dc(), GetStockObject(k.stock));
+    TextOut(c.dc(), 2, 1, "l", 1);
+    int inked = 0;
+    for (const std::string& row : c.rows()) {
+      const std::size_t first = row.find('#');
+      if (first == std::string::npos) continue;
+      ++inked;
+      EXPECT_EQ(row.find('.', first) - first, k.stroke) << row;
+    }
+    EXPECT_GT(inked, 6);
   }
 }
 
