@@ -156,7 +156,7 @@ grep -qx "DefaultPattern=$work/cwd/tile.bmp" "$settings" || fail "the pattern's 
 STEREX_HOST=sdl "$sterex" 2>"$work/second.err" &
 second=$!
 x_track "$second"
-second_id=$(timeout 20 xdotool search --sync --onlyvisible --pid "$second" --name '^Sterex$' |
+second_id=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$second" --name '^Sterex$' |
   head -n 1) || fail "the second copy's window did not appear"
 xdotool windowactivate --sync "$second_id" 2>/dev/null || true
 cp "$work/cwd/tile.bmp" "$work/cwd/tile2.bmp"
@@ -167,13 +167,21 @@ xdotool key Return
 window_gone '^Open$'
 grep -qx "DefaultPattern=$work/cwd/tile2.bmp" "$settings" || fail "the second copy's pattern was not stored"
 grep -qx "Cols=1600" "$settings" || fail "the second copy's write lost a key: $(cat "$settings")"
-xdotool key alt+f e
+# Exit by the menu, again while the window manager has not yet given it the focus back.
+for ((i = 0; i < 5; i++)); do
+  xdotool windowactivate --sync "$second_id" 2>/dev/null || true
+  xdotool key alt+f e
+  timeout 4 tail --pid="$second" -f /dev/null && break
+done
 x_expect_exit0 "$second" 20 "the second copy did not end"
 kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended with the second"
 
 # ---- Exit by the menu: exit code 0 ---------------------------------------------------------
-first_id=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Sterex$' | head -n 1)
-xdotool windowactivate --sync "$first_id" 2>/dev/null || true
-xdotool key alt+f e
+first_id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Sterex$' | head -n 1)
+for ((i = 0; i < 5; i++)); do
+  xdotool windowactivate --sync "$first_id" 2>/dev/null || true
+  xdotool key alt+f e
+  timeout 4 tail --pid="$app_pid" -f /dev/null && break
+done
 x_expect_exit0 "$app_pid" 20 "Exit did not end the program"
 echo "$name: passed; screenshots in $out"
