@@ -94,6 +94,21 @@ const double* DeepLevelTable() {
   return table.data();
 }
 
+// Every level's threshold for the row loop (LevelThreshold), computed at set-up. Not
+// inlined, so that it reads the depth model's fields as stored: GCC 12 has been seen to
+// reuse, in the function that rounded a field to single precision, the unrounded double.
+template <typename Level>
+[[gnu::noinline]] const float* LevelThresholdTable(const RenderStateRecord& s) {
+  static std::vector<float> table;
+  table.resize(std::size_t{1} << (8 * sizeof(Level)));
+  for (std::size_t level = 0; level < table.size(); ++level) {
+    table[level] =
+        render_detail::LevelThreshold(s.EyeHeight, s.PictureDistance,
+                                      render_detail::LevelDepth<Level>(s, static_cast<int>(level)));
+  }
+  return table.data();
+}
+
 }  // namespace
 
 RenderRefusal RenderCheckSettings() {
@@ -162,6 +177,15 @@ RenderRefusal SetUpDepthModel(const w16::BYTE* pattern, w16::BYTE* picture) {
   s.FarT = static_cast<float>((static_cast<double>(s.SurfaceMin) + s.DepthOffset - s.EyeHeight) /
                               -distance);
 
+  // The row loop's faster forms hold for positive cell sizes (FloorOfQuotient) and a
+  // bracket whose ends, always from NearT to FarT, FloatMidpointOf can halve; PictureDistance
+  // is positive (LevelThreshold). Other settings take the forms they stand for.
+  s.RowFastPath = s.CellWidth > 0 && s.CellHeight > 0 && s.NearT >= 0x1p-100f &&
+                  s.NearT <= s.FarT && s.FarT <= 0x1p100f &&
+                  static_cast<double>(s.FarT) < 0x1p28 * s.NearT;
+  s.LevelThresholds = s.SurfaceLevels != nullptr ? LevelThresholdTable<std::uint16_t>(s)
+                                                 : LevelThresholdTable<w16::BYTE>(s);
+
   s.PatternBits = DibBits(pattern);
   s.PatternRowBytes = DibRowBytes(pattern);
   s.PictureBits = DibBits(picture);
@@ -218,23 +242,40 @@ void CopyPatternStrip(std::int16_t row, std::int16_t last) {
 
 namespace {
 
+template <typename Level, bool kFast>
+void ComputeColumns(const RenderStateRecord& s, w16::BYTE* line, std::int16_t row, int first) {
+  const int cols = s.Cols;
+  for (int col = first; col < cols; ++col) {
+    float x;
+    float y;
+    int source;
+    // The point the right eye sees through this pixel, and where the left eye sees it.
+    if constexpr (kFast) {
+      render_detail::IntersectSightLineOfRow<Level>(s, s.EyeX, row, static_cast<std::int16_t>(col),
+                                                    x, y);
+      source = render_detail::ProjectToColumnOfRow<Level>(s, -s.EyeX, x, y);
+    } else {
+      render_detail::IntersectSightLineAt<Level>(s, s.EyeX, row, static_cast<std::int16_t>(col), x,
+                                                 y);
+      source = render_detail::ProjectToColumnAt<Level>(s, -s.EyeX, x, y);
+    }
+    // A source at or right of col reads what that pixel holds now (0 in a fresh picture).
+    line[col] = source >= 0 && source < cols ? line[source] : 0;
+  }
+}
+
 template <typename Level>
 void ComputeRowRest(const RenderStateRecord& s, std::int16_t row, std::int16_t c0) {
   w16::BYTE* line = s.PictureBits + static_cast<std::size_t>(row) * s.PictureRowBytes;
-  const int cols = s.Cols;
   // Only a surface brought in front of the picture plane (Multiplication above 1) gives
   // c0 below 0 or sources at or beyond Cols. Columns outside the row do not exist: such a
   // row has no strip and is computed from column 0, and a source outside the row reads 0,
   // the value of every pixel not yet written, as a source left of column 0 always does.
-  for (int col = c0 > 0 ? c0 : 0; col < cols; ++col) {
-    float x;
-    float y;
-    // The point the right eye sees through this pixel, and where the left eye sees it.
-    render_detail::IntersectSightLineAt<Level>(s, s.EyeX, row, static_cast<std::int16_t>(col), x,
-                                               y);
-    const int source = render_detail::ProjectToColumnAt<Level>(s, -s.EyeX, x, y);
-    // A source at or right of col reads what that pixel holds now (0 in a fresh picture).
-    line[col] = source >= 0 && source < cols ? line[source] : 0;
+  const int first = c0 > 0 ? c0 : 0;
+  if (s.RowFastPath) {
+    ComputeColumns<Level, true>(s, line, row, first);
+  } else {
+    ComputeColumns<Level, false>(s, line, row, first);
   }
 }
 
@@ -255,8 +296,9 @@ RenderRefusal RenderRowStrip(std::int16_t row, std::int16_t& c0) {
 void RenderRowRest(std::int16_t row, std::int16_t c0) {
   // A local copy: stores into the picture could alias the global, and the row loop keeps
   // its invariants in registers.
-  const RenderStateRecord s = RenderState;
+  RenderStateRecord s = RenderState;
   if (row < 0 || row >= s.Rows) return;
+  render_detail::PrepareRowState(s);
   if (s.SurfaceLevels != nullptr) {
     ComputeRowRest<std::uint16_t>(s, row, c0);
   } else {

@@ -52,6 +52,13 @@ struct RenderStateRecord {
   const std::uint16_t* SurfaceLevels;
   std::uint32_t SurfaceRowLevels;
   const double* DeepLevelValues;  // v / 257 for every 16-bit v
+  // For the row loop: 1 / CellWidth and 1 / CellHeight (set in each row's copy), and for
+  // every level the smallest sight-line parameter at which the line is at or below that
+  // level's height.
+  double CellWidthInverse;
+  double CellHeightInverse;
+  const float* LevelThresholds;
+  bool RowFastPath;  // the settings allow the row loop's faster forms (render_core.h)
   const w16::BYTE* PatternBits;
   std::uint32_t PatternRowBytes;
   w16::BYTE* PictureBits;
