@@ -21,13 +21,6 @@
 namespace app_test {
 namespace {
 
-void WriteBmp(const fs::path& path, const imagetest::BmpSpec& spec) {
-  const std::vector<std::uint8_t> bytes = imagetest::make_bmp(spec);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -80,7 +73,7 @@ class SterexCommands : public SterexTest {
 
 struct FileCase {
   const char* what;
-  imagetest::BmpSpec spec;
+  imagetest::BmpSpec desc;
   bool notABitmap;
   const char* message;  // null: kept
 };
@@ -109,7 +102,7 @@ TEST_F(SterexCommands, LoadPatternKeepsOnlyEightBitImagesAndRemembersTheirFullPa
     if (c.notABitmap)
       std::ofstream(file) << "not a picture";
     else
-      WriteBmp(file, c.spec);
+      ASSERT_TRUE(imagetest::write_bmp(file, c.desc));
     Choose(file.string());
     Command(IDM_LOADPATTERN);
     EXPECT_TRUE(steps.empty());
@@ -167,7 +160,7 @@ TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnEight
     if (c.notABitmap)
       std::ofstream(file) << "not a picture";
     else
-      WriteBmp(file, c.spec);
+      ASSERT_TRUE(imagetest::write_bmp(file, c.desc));
     Choose(file.string());
     Command(IDM_OPENSURFACE);
     EXPECT_EQ(captions.back(), "Open Surface");

@@ -17,13 +17,6 @@ namespace {
 
 using SterexStartUp = SterexTest;
 
-void WriteBmp(const fs::path& path, const imagetest::BmpSpec& spec) {
-  const std::vector<std::uint8_t> bytes = imagetest::make_bmp(spec);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
 TEST_F(SterexStartUp, WithoutSettingsTheDefaultsAndTheShippedPatternAreLoaded) {
   // No STEREX.INI, and no default.BMP in the working directory: the data folder has it.
   ASSERT_NE(Start(), 0);
@@ -83,7 +76,7 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
   struct Case {
     const char* what;
     const char* file;  // written into the working directory; null: none
-    imagetest::BmpSpec spec;
+    imagetest::BmpSpec desc;
     const char* message;  // null: loaded, no message
   } cases[] = {
       {"missing", nullptr, {}, "Cannot open default DIB pattern file"},
@@ -103,7 +96,7 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
       if (std::string(c.what) == "not a bitmap")
         std::ofstream(dir / "cwd" / c.file) << "hello";
       else
-        WriteBmp(dir / "cwd" / c.file, c.spec);
+        ASSERT_TRUE(imagetest::write_bmp(dir / "cwd" / c.file, c.desc));
     }
     ASSERT_NE(Start(), 0);
     if (c.message) {
@@ -119,7 +112,7 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
       ASSERT_NE(AppState.Pattern, nullptr);
     }
     // Average is read only once a pattern was read: the default 1 then.
-    const bool read = c.message == nullptr || c.spec.bit_count == 24;
+    const bool read = c.message == nullptr || c.desc.bit_count == 24;
     EXPECT_EQ(SceneSettings.Average, read ? 1 : 0);
     EXPECT_TRUE(IsWindowVisible(window)) << "the window opens all the same";
     MakeSurface(202);
@@ -134,7 +127,7 @@ TEST_F(SterexStartUp, APatternSavedUnderALongPathIsLoadedInFull) {
   fs::create_directories(deep);
   const fs::path pattern = deep / "my pattern.bmp";
   ASSERT_GT(pattern.string().size(), 300u);
-  WriteBmp(pattern, imagetest::BmpSpec{.width = 7});
+  ASSERT_TRUE(imagetest::write_bmp(pattern, imagetest::BmpSpec{.width = 7}));
   WriteSettings("[Output]\nDefaultPattern=" + pattern.string() + "\n");
   ASSERT_NE(Start(), 0);
   EXPECT_TRUE(boxes.empty());

@@ -1,5 +1,7 @@
 #include "bmp_builder.h"
 
+#include <fstream>
+
 namespace imagetest {
 namespace {
 
@@ -72,6 +74,14 @@ std::vector<std::uint8_t> make_bmp(const BmpSpec& desc) {
   }
   out.insert(out.end(), desc.trailing.begin(), desc.trailing.end());
   return out;
+}
+
+bool write_bmp(const std::string& path, const BmpSpec& desc) {
+  const std::vector<std::uint8_t> bytes = make_bmp(desc);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace imagetest

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace imagetest {
@@ -28,5 +29,8 @@ std::uint64_t palette_bytes_for(const BmpSpec& desc);
 std::uint64_t pixel_bytes_for(const BmpSpec& desc);
 
 std::vector<std::uint8_t> make_bmp(const BmpSpec& desc);
+
+// Writes make_bmp(desc) to the file at `path`; false when it cannot be written.
+bool write_bmp(const std::string& path, const BmpSpec& desc);
 
 }  // namespace imagetest

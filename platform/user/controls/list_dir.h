@@ -1,4 +1,4 @@
-// The entries that LB_DIR and CB_DIR add: files that match a specification, directories
+// The entries that LB_DIR and CB_DIR add: files that match a pattern, directories
 // as "[name]" and drives as "[-c-]". Internal to the layer.
 #pragma once
 
@@ -9,9 +9,9 @@
 
 namespace w16::detail {
 
-// The patterns of a specification separated by ';' ("*.*" stands for every name); "*"
+// The patterns of a file pattern list separated by ';' ("*.*" stands for every name); "*"
 // when there is none.
-std::vector<std::string> SplitPatterns(const std::string& spec);
+std::vector<std::string> SplitPatterns(const std::string& filespec);
 // Whether `name` matches one of the patterns, without regard to (ASCII) case.
 bool MatchesAny(const std::vector<std::string>& patterns, const char* name);
 
