@@ -18,6 +18,7 @@
 
 #include "image/dib_block.h"
 #include "image/dibfile_io.h"
+#include "platform/kernel/file_mode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/path_lookup.h"
 #include "platform/le_bytes.h"
@@ -274,15 +275,7 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) 
   if (fd < 0) return fail_with(errno, system_error);
   // mkstemp makes the file private: a new picture gets the usual permissions, a replaced
   // file keeps its own.
-  mode_t mode = 0666;
-  if (exists) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
-  fchmod(fd, mode);
+  fchmod(fd, exists ? existing.st_mode & 07777 : w16::detail::new_file_mode());
   close(fd);
 
   const HFILE file = w16::_lopen(temporary.c_str(), w16::OF_WRITE);

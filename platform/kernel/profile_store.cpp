@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/kernel/descriptor.h"
+#include "platform/kernel/file_mode.h"
 #include "platform/kernel/profile_hook.h"
 #include "platform/kernel/profile_read.h"
 
@@ -33,23 +34,6 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
     fd = ::open(path, flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-// The umask, read without changing it (umask() itself would race with other threads).
-mode_t current_umask() {
-  std::FILE* status = std::fopen("/proc/self/status", "re");
-  mode_t mask = 022;
-  if (status == nullptr) return mask;
-  char line[256];
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    unsigned value;
-    if (std::sscanf(line, "Umask: %o", &value) == 1) {
-      mask = static_cast<mode_t>(value);
-      break;
-    }
-  }
-  std::fclose(status);
-  return mask;
 }
 
 // The file a symbolic link leads to is the one replaced, so the link stays in place.
@@ -137,7 +121,7 @@ bool update_profile_file(const std::string& given_path, bool create, const Profi
   int temp_fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (temp_fd < 0) return false;
   Descriptor out(temp_fd);
-  mode_t mode = existed ? (old_stat.st_mode & 07777) : (0666 & ~current_umask());
+  mode_t mode = existed ? (old_stat.st_mode & 07777) : new_file_mode();
   ProfileOutput output(temp_fd);
   bool written = write_profile_edit(old_file.get(), edit, plan, output) &&
                  ::fchmod(temp_fd, mode) == 0 && ::fsync(temp_fd) == 0 && out.close();

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "image/dibfile.h"
+#include "platform/kernel/file_mode.h"
 #include "png_file.h"
 
 namespace {
@@ -153,9 +154,7 @@ class TemporaryFile {
     }
     RecordTemporary(name_);
     // mkstemp makes the file private; the picture gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd_, 0666 & ~mask);
+    fchmod(fd_, w16::detail::new_file_mode());
     return true;
   }
 

@@ -1,0 +1,18 @@
+// The permissions of a new file, for the temporary files (private, as mkstemp makes them)
+// that are renamed into place once complete.
+#pragma once
+
+#include <sys/types.h>
+
+namespace w16::detail {
+
+// The process's umask, read without changing it (umask() itself would race with other
+// threads).
+mode_t current_umask();
+
+// The mode of a new file as open(..., 0666) would make it under the umask.
+inline mode_t new_file_mode() {
+  return 0666 & ~current_umask();
+}
+
+}  // namespace w16::detail
