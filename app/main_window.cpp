@@ -143,10 +143,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_CTLCOLOR: {
-      const auto l = static_cast<std::uintptr_t>(lParam);
-      return DialogCtlColor(window, static_cast<HDC>(wParam), LOWORD(l), HIWORD(l));
-    }
+    case WM_CTLCOLOR:
+      return DialogCtlColorMessage(window, wParam, lParam);
     case WM_COMMAND:
       return Command(window, wParam, lParam);
   }
