@@ -1,5 +1,6 @@
 #include "render/picture_rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "render/depth_model.h"
 #include "render/render_core.h"
 #include "render/render_state.h"
+#include "render/row_vector.h"
 
 RenderStateRecord RenderState{};
 
@@ -186,6 +188,11 @@ RenderRefusal SetUpDepthModel(const w16::BYTE* pattern, w16::BYTE* picture) {
   s.LevelThresholds = s.SurfaceLevels != nullptr ? LevelThresholdTable<std::uint16_t>(s)
                                                  : LevelThresholdTable<w16::BYTE>(s);
 
+  static render_detail::RowVectorTables rowVectorTables;
+  rowVectorTables.Clear();
+  if (render_detail::RowVectorSupported()) rowVectorTables.Prepare(s);
+  s.RowVector = rowVectorTables.usable() ? &rowVectorTables : nullptr;
+
   s.PatternBits = DibBits(pattern);
   s.PatternRowBytes = DibRowBytes(pattern);
   s.PictureBits = DibBits(picture);
@@ -264,6 +271,23 @@ void ComputeColumns(const RenderStateRecord& s, w16::BYTE* line, std::int16_t ro
   }
 }
 
+// The same with the source columns computed eight at a time, a block of them before the
+// pixels are copied in order.
+void ComputeColumnsVector(const RenderStateRecord& s, w16::BYTE* line, std::int16_t row,
+                          int first) {
+  constexpr int kBlock = 256;
+  std::int32_t sources[kBlock];
+  const int cols = s.Cols;
+  for (int col = first; col < cols; col += kBlock) {
+    const int count = std::min(kBlock, cols - col);
+    render_detail::ComputeRowSourcesVector(s, *s.RowVector, row, col, count, sources);
+    for (int i = 0; i < count; ++i) {
+      const std::int32_t source = sources[i];
+      line[col + i] = source >= 0 && source < cols ? line[source] : 0;
+    }
+  }
+}
+
 template <typename Level>
 void ComputeRowRest(const RenderStateRecord& s, std::int16_t row, std::int16_t c0) {
   w16::BYTE* line = s.PictureBits + static_cast<std::size_t>(row) * s.PictureRowBytes;
@@ -272,7 +296,9 @@ void ComputeRowRest(const RenderStateRecord& s, std::int16_t row, std::int16_t c
   // row has no strip and is computed from column 0, and a source outside the row reads 0,
   // the value of every pixel not yet written, as a source left of column 0 always does.
   const int first = c0 > 0 ? c0 : 0;
-  if (s.RowFastPath) {
+  if (s.RowVector != nullptr) {
+    ComputeColumnsVector(s, line, row, first);
+  } else if (s.RowFastPath) {
     ComputeColumns<Level, true>(s, line, row, first);
   } else {
     ComputeColumns<Level, false>(s, line, row, first);

@@ -11,6 +11,10 @@
 
 #include "platform/types.h"
 
+namespace render_detail {
+class RowVectorTables;
+}
+
 struct RenderStateRecord {
   // The depth model.
   std::int32_t SampleWidth;    // surface width as the sampling recorded it
@@ -59,6 +63,8 @@ struct RenderStateRecord {
   double CellHeightInverse;
   const float* LevelThresholds;
   bool RowFastPath;  // the settings allow the row loop's faster forms (render_core.h)
+  // The vector row loop's tables (row_vector.h), or null where it does not run.
+  const render_detail::RowVectorTables* RowVector;
   const w16::BYTE* PatternBits;
   std::uint32_t PatternRowBytes;
   w16::BYTE* PictureBits;

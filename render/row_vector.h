@@ -1,0 +1,59 @@
+// The row loop eight columns at a time, on processors with AVX2: every column's source
+// column, bit for bit as the scalar row loop (IntersectSightLineOfRow, then
+// ProjectToColumnOfRow) computes it. The eight sight lines of neighbouring columns take
+// nearly the same number of bisection steps, so they step together, each lane stopping
+// where its own line stops; a step's direction is a lane mask, not a branch that the
+// processor would mispredict about every second time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/render_state.h"
+
+namespace render_detail {
+
+// True when this processor can run the vector row loop.
+bool RowVectorSupported();
+
+// The tables the vector row loop reads, made at set-up from a RenderState whose depth
+// model, thresholds and sampling are complete. Empty (usable() false) when the settings or
+// the surface do not allow the vector loop: it needs the row loop's fast forms, sampling
+// sizes up to 64000 (so that a cell index beyond ±32000 is clamped as FloorToInt16's
+// would be) and a surface of at most 2^26 cells (the tables take 5 or 6 bytes a cell).
+class RowVectorTables {
+ public:
+  void Prepare(const RenderStateRecord& s);
+  void Clear();
+  bool usable() const { return usable_; }
+  // The sampled levels, SampleWidth by SampleHeight, rows bottom first without padding,
+  // and 4 bytes after the last level, so that a 32-bit gather may read any level.
+  const void* levels() const { return levels_.data(); }
+  // LevelDepth of every level.
+  const double* depths() const { return depths_.data(); }
+  // The threshold (LevelThresholds) of every sampled level, in the same order.
+  const float* cellThresholds() const { return cellThresholds_.data(); }
+  // The largest float not above the bisection's stop value PixelSize / 4: a float f is
+  // above that value exactly when it is above this one.
+  float stopBelow() const { return stopBelow_; }
+
+ private:
+  bool usable_ = false;
+  std::vector<std::uint8_t> levels_;
+  std::vector<double> depths_;
+  std::vector<float> cellThresholds_;
+  float stopBelow_ = 0;
+};
+
+// Source columns of `count` columns from `first` of the row, into sources[0 .. count-1],
+// as the scalar row loop would compute them; the tables must be usable and made for s.
+// Only on a processor where RowVectorSupported().
+void ComputeRowSourcesVector(const RenderStateRecord& s, const RowVectorTables& tables,
+                             std::int16_t row, int first, int count, std::int32_t* sources);
+
+// FloorOfQuotient(x[i], c, inverse) for eight lanes as the vector loop computes it, with
+// quotients beyond ±32000 given as ±32000 (the sampling clamps them alike); no x may be
+// NaN. For tests.
+void FloorOfQuotientLanes(const float* x, float c, double inverse, std::int32_t* floors);
+
+}  // namespace render_detail
