@@ -190,28 +190,49 @@ STEREX_AVX2 inline void StartLines(const RowConstants& k, SightLines& l, __m256i
   l.active = StillWide(k, l);
 }
 
-// One bisection step of every active lane; returns whether any lane is still active.
-STEREX_AVX2 inline bool StepLines(const RowConstants& k, SightLines& l, const float* thresholds) {
-  const __m256 tM = _mm256_mul_ps(_mm256_add_ps(l.tA, l.tB), _mm256_set1_ps(0.5f));
-  const __m256 xM = XAt(k, l, tM);
-  const __m256 yM = YAt(k, tM);
-  const __m256i index =
-      CellIndex(k, FloorOfQuotient8(xM, k.inverseWidth), FloorOfQuotient8(yM, k.inverseHeight));
-  const __m256 threshold = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), thresholds, index,
-                                                    _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4);
-  const __m256 below = _mm256_cmp_ps(tM, threshold, _CMP_GE_OQ);
-  // A step that would land on an end ends the lane, as it ends the scalar loop.
-  const __m256 stuck = _mm256_blendv_ps(_mm256_cmp_ps(tM, l.tA, _CMP_EQ_OQ),
-                                        _mm256_cmp_ps(tM, l.tB, _CMP_EQ_OQ), below);
-  const __m256 moving = _mm256_andnot_ps(stuck, l.active);
-  const __m256 toB = _mm256_and_ps(moving, below);
-  const __m256 toA = _mm256_andnot_ps(below, moving);
-  l.tB = _mm256_blendv_ps(l.tB, tM, toB);
-  l.xB = _mm256_blendv_ps(l.xB, xM, toB);
-  l.tA = _mm256_blendv_ps(l.tA, tM, toA);
-  l.xA = _mm256_blendv_ps(l.xA, xM, toA);
-  l.active = _mm256_and_ps(moving, StillWide(k, l));
-  return _mm256_movemask_ps(l.active) != 0;
+// One bisection step of every active lane of K groups, each operation for all groups
+// before the next, so that the groups' chains of dependent operations run side by side;
+// returns whether any lane is still active.
+template <int K>
+STEREX_AVX2 inline bool StepLines(const RowConstants& k, SightLines (&l)[K],
+                                  const float* thresholds) {
+  __m256 tM[K], xM[K], below[K];
+  __m256i index[K];
+#pragma GCC unroll 8
+  for (int g = 0; g < K; ++g) {
+    tM[g] = _mm256_mul_ps(_mm256_add_ps(l[g].tA, l[g].tB), _mm256_set1_ps(0.5f));
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < K; ++g) xM[g] = XAt(k, l[g], tM[g]);
+#pragma GCC unroll 8
+  for (int g = 0; g < K; ++g) {
+    index[g] = CellIndex(k, FloorOfQuotient8(xM[g], k.inverseWidth),
+                         FloorOfQuotient8(YAt(k, tM[g]), k.inverseHeight));
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < K; ++g) {
+    const __m256 threshold = _mm256_mask_i32gather_ps(
+        _mm256_setzero_ps(), thresholds, index[g], _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4);
+    below[g] = _mm256_cmp_ps(tM[g], threshold, _CMP_GE_OQ);
+  }
+  int active = 0;
+#pragma GCC unroll 8
+  for (int g = 0; g < K; ++g) {
+    SightLines& line = l[g];
+    // A step that would land on an end ends the lane, as it ends the scalar loop.
+    const __m256 stuck = _mm256_blendv_ps(_mm256_cmp_ps(tM[g], line.tA, _CMP_EQ_OQ),
+                                          _mm256_cmp_ps(tM[g], line.tB, _CMP_EQ_OQ), below[g]);
+    const __m256 moving = _mm256_andnot_ps(stuck, line.active);
+    const __m256 toB = _mm256_and_ps(moving, below[g]);
+    const __m256 toA = _mm256_andnot_ps(below[g], moving);
+    line.tB = _mm256_blendv_ps(line.tB, tM[g], toB);
+    line.xB = _mm256_blendv_ps(line.xB, xM[g], toB);
+    line.tA = _mm256_blendv_ps(line.tA, tM[g], toA);
+    line.xA = _mm256_blendv_ps(line.xA, xM[g], toA);
+    line.active = _mm256_and_ps(moving, StillWide(k, line));
+    active |= _mm256_movemask_ps(line.active);
+  }
+  return active != 0;
 }
 
 // Half the sum of the two ends, in double, rounded to single precision.
@@ -288,9 +309,7 @@ __attribute__((target("avx2"))) void RowSources(const RenderStateRecord& s,
       StartLines(k, lines[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(cols)), centre,
                  pixelSize);
     }
-    for (bool stepping = true; stepping;) {
-      stepping = false;
-      for (int g = 0; g < kGroups; ++g) stepping |= StepLines(k, lines[g], thresholds);
+    while (StepLines(k, lines, thresholds)) {
     }
     alignas(32) std::int32_t result[kColumns];
     for (int g = 0; g < kGroups; ++g) {
