@@ -342,8 +342,15 @@ void move_resize(SurfaceId id, int x, int y, int w, int h) {
   if (!s) return;
   w = std::max(w, 1);
   h = std::max(h, 1);
+  // A window the desktop maximised keeps its maximised size against any request; the
+  // program's new size (SetWindowPos, MoveWindow) ends that state first, as it would on
+  // Windows, where the window then takes the size asked for.
+  const bool resized = w != s->w || h != s->h;
+  if (resized && (SDL_GetWindowFlags(s->window) & SDL_WINDOW_MAXIMIZED)) {
+    SDL_RestoreWindow(s->window);
+  }
   if (x != s->x || y != s->y) SDL_SetWindowPosition(s->window, x, y);
-  if (w != s->w || h != s->h) {
+  if (resized) {
     SDL_SetWindowSize(s->window, w, h);
     s->stale = true;
   }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# End-to-end: "Adjust Window" on the SDL2 host under a private Xvfb with openbox gives the
+# client area the picture's size plus the menu bar, from a normal window and from one the
+# desktop maximised (double click on the title bar).
+# Usage: window_e2e.sh path/to/sterex OUTDIR
+# Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR.
+set -euo pipefail
+
+sterex=$1
+out=$2
+name="window e2e"
+failed_shot=failed.png
+source "$(dirname "$0")/../support/x_session.sh"
+x_require Xvfb openbox xdotool xwininfo import convert
+x_session_start
+settings="$XDG_CONFIG_HOME/sterex/STEREX.INI"
+mkdir -p "$(dirname "$settings")"
+printf '[Output]\nCols=640\nRows=400\n' >"$settings"
+# The client area "Adjust Window" must give: the picture and the one-line menu bar.
+want="640 418"
+
+STEREX_HOST=sdl "$sterex" 2>"$work/app.err" &
+app_pid=$!
+x_track "$app_pid"
+read -r cx cy cw ch < <(client_of '^Sterex$') || fail "the main window did not appear"
+wid=$(xdotool search --onlyvisible --name '^Sterex$' | head -n 1)
+
+# Waits until the client area's size is "$1", or fails with $2.
+size_becomes() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    read -r cx cy cw ch < <(client_of '^Sterex$')
+    [[ "$cw $ch" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  shot
+  fail "$2: the client area is ${cw}x${ch}, not ${1/ /x}"
+}
+
+adjust() {
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  xdotool key alt+o w
+}
+
+adjust
+size_becomes "$want" "Adjust Window on a normal window"
+echo "$name: Adjust Window gave ${cw}x${ch}"
+
+# openbox maximises a window on a double click on its title bar.
+xdotool mousemove $((cx + 200)) $((cy - 8)) click --repeat 2 --delay 80 1
+for ((i = 0; i < 50; i++)); do
+  read -r cx cy cw ch < <(client_of '^Sterex$')
+  ((cw > 640)) && break
+  sleep 0.1
+done
+((cw > 640)) || fail "the window was not maximised (${cw}x${ch})"
+echo "$name: maximised to ${cw}x${ch}"
+adjust
+size_becomes "$want" "Adjust Window on a maximised window"
+shot
+cp "$work/shot.png" "$out/adjusted.png"
+echo "$name: Adjust Window on the maximised window gave ${cw}x${ch}"
+
+for ((i = 0; i < 5; i++)); do
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  xdotool key alt+f e
+  timeout 4 tail --pid="$app_pid" -f /dev/null && break
+done
+x_expect_exit0 "$app_pid" 20 "Exit did not end the program"
+echo "$name: passed"
