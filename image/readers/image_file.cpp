@@ -68,10 +68,17 @@ bool ReadPngOrJpegFile(const std::string& path, ReadPurpose purpose, const ReadL
   return ReadJpegData(bytes.data(), bytes.size(), purpose, limits, image, error);
 }
 
-void DecodeDib(const BYTE* dib, ReadPurpose purpose, DecodedImage& image) {
+bool DecodeDib(const BYTE* dib, ReadPurpose purpose, const ReadLimits& limits, DecodedImage& image,
+               std::string& error) {
   image = DecodedImage{};
   const std::uint32_t width = DibWidth(dib);
   const std::uint32_t height = DibHeight(dib);
+  // Sides up to 65535 reach the 16-bit coordinates of the render core as negative values,
+  // and 16-bit samples of a 1-bit file take 16 times its size.
+  if (std::string size = CheckImageSize(width, height, limits); !size.empty()) {
+    error = size;
+    return false;
+  }
   const int bitCount = DibBitCount(dib);
   image.width = width;
   image.height = height;
@@ -124,4 +131,5 @@ void DecodeDib(const BYTE* dib, ReadPurpose purpose, DecodedImage& image) {
       }
     }
   }
+  return true;
 }

@@ -23,7 +23,10 @@ bool ReadFileBytes(const std::string& path, std::uint64_t maxBytes,
 bool ReadPngOrJpegFile(const std::string& path, ReadPurpose purpose, const ReadLimits& limits,
                        DecodedImage& image, std::string& error);
 
-// A packed DIB of 1, 4, 8 or 24 bits decoded for the purpose: colours become grey by
-// luminance, a colour table becomes a palette. The 8-bit grey case is not made here: the
-// levels of an 8-bit surface are its pixel values, whatever its colour table says.
-void DecodeDib(const BYTE* dib, ReadPurpose purpose, DecodedImage& image);
+// A packed DIB of 1, 4, 8 or 24 bits (as DibReadFile gives it) decoded for the purpose:
+// colours become grey by luminance, a colour table becomes a palette. False with a
+// one-line reason in `error` for an image past the limits, which a BMP file can pass as
+// easily as any other. The 8-bit grey case is not made here: the levels of an 8-bit
+// surface are its pixel values, whatever its colour table says.
+bool DecodeDib(const BYTE* dib, ReadPurpose purpose, const ReadLimits& limits, DecodedImage& image,
+               std::string& error);

@@ -406,6 +406,10 @@ TEST_F(SterexRenderInputs, BrokenFilesAreRefusedWithOneLine) {
   WriteAll(dir_ / "empty.png", PngHead(0, 5));
   WriteAll(dir_ / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
   WriteAll(dir_ / "head.jpg", jpeg.substr(0, 40));
+  // BMP sides may reach 65535, past the 16-bit coordinates of the render core.
+  WriteAll(dir_ / "wide.bmp",
+           TestBmp(40000, 2, 4, std::vector<std::uint8_t>(80000, 1), {0, 0, 0, 255, 255, 255}));
+  WriteAll(dir_ / "tall.bmp", TestBmp(2, 40000, 24, std::vector<std::uint8_t>(240000, 9), {}));
   fs::remove(dir_ / "good.png");
   fs::remove(dir_ / "good.jpg");
 
@@ -423,6 +427,10 @@ TEST_F(SterexRenderInputs, BrokenFilesAreRefusedWithOneLine) {
       {"--pattern", "cut.png", "cut.png: the file is truncated"},
       {"--pattern", "cut.jpg", "cut.jpg: the JPEG file is broken"},
       {"--pattern", "huge.png", "huge.png: the image is 100000 by 100000"},
+      {"--surface", "wide.bmp", "wide.bmp: the image is 40000 by 2 pixels; at most 32767"},
+      {"--surface", "tall.bmp", "tall.bmp: the image is 2 by 40000 pixels; at most 32767"},
+      {"--pattern", "wide.bmp", "wide.bmp: the image is 40000 by 2 pixels; at most 32767"},
+      {"--pattern", "tall.bmp", "tall.bmp: the image is 2 by 40000 pixels; at most 32767"},
   };
   const std::vector<std::string> before = Files();
   for (const auto& c : cases) {

@@ -119,7 +119,11 @@ Dib ReadPatternFile(const std::string& path, bool dither, std::string& error) {
     // The window program's pattern, header and colour table as they are: the picture is
     // made from them.
     if (DibBitCount(dib.get()) == 8) return dib;
-    DecodeDib(dib.get(), ReadPurpose::Colour, image);
+    std::string refusal;
+    if (!DecodeDib(dib.get(), ReadPurpose::Colour, ReadLimits{}, image, refusal)) {
+      error = path + ": " + refusal;
+      return nullptr;
+    }
   }
   std::string reason;
   Dib pattern = image.layout == ImageLayout::Rgb ? QuantizedPattern(image, dither, reason)

@@ -62,7 +62,11 @@ bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface
       surface.dib = std::move(dib);
       return true;
     }
-    DecodeDib(dib.get(), ReadPurpose::Grey, image);
+    std::string refusal;
+    if (!DecodeDib(dib.get(), ReadPurpose::Grey, ReadLimits{}, image, refusal)) {
+      error = path + ": " + refusal;
+      return false;
+    }
   }
   if (TooSmall(image.width, image.height, path, error)) return false;
   if (invert) {
