@@ -1,9 +1,6 @@
 // Fuzz target for the BMP reader: the input becomes a file, the reader reads it, and an
 // image that comes out has every pixel row touched and is written and read back, which
 // must give the same header, colour table and rows.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,28 +9,9 @@
 
 #include "image/dib.h"
 #include "image/dibfile.h"
+#include "memory_file.h"
 
 namespace {
-
-// A file in memory, named through /proc so the reader opens it like any other path.
-struct MemoryFile {
-  int fd = -1;
-  std::string path;
-
-  explicit MemoryFile(const char* name) : fd(memfd_create(name, MFD_CLOEXEC)) {
-    if (fd < 0) std::abort();
-    path = "/proc/self/fd/" + std::to_string(fd);
-  }
-
-  void fill(const std::uint8_t* data, std::size_t size) const {
-    if (ftruncate(fd, 0) != 0) std::abort();
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-      if (n <= 0) std::abort();
-      done += static_cast<std::size_t>(n);
-    }
-  }
-};
 
 volatile unsigned g_sink;
 

@@ -7,9 +7,10 @@
 #include "image/readers/decoded_image.h"
 
 // Aborts (so that the fuzzer reports it) when a decoded image breaks its own invariants:
-// the sample count, the sample range for its depth, and every index inside the palette.
-inline unsigned CheckDecodedImage(const DecodedImage& image, bool decoded,
-                                  const std::string& error) {
+// a size within the limits it was read with, the sample count, the sample range for its
+// depth, and every index inside the palette; or when a refusal has no one-line reason.
+inline unsigned CheckDecodedImage(const DecodedImage& image, bool decoded, const std::string& error,
+                                  const ReadLimits& limits) {
   if (!decoded) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
     if (!image.samples.empty()) std::abort();
@@ -17,6 +18,10 @@ inline unsigned CheckDecodedImage(const DecodedImage& image, bool decoded,
   }
   const std::size_t perPixel = image.layout == ImageLayout::Rgb ? 3 : 1;
   if (image.width == 0 || image.height == 0) std::abort();
+  if (image.width > limits.maxSide || image.height > limits.maxSide ||
+      std::uint64_t{image.width} * image.height > limits.maxPixels) {
+    std::abort();
+  }
   if (image.samples.size() != std::size_t{image.width} * image.height * perPixel) std::abort();
   const unsigned maximum = image.bits == 16 ? 65535 : 255;
   unsigned sum = 0;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DecodedImage image;
     std::string error;
     const bool decoded = ReadJpegData(data, size, purpose, limits, image, error);
-    g_sink = CheckDecodedImage(image, decoded, error);
+    g_sink = CheckDecodedImage(image, decoded, error, limits);
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes a reader for SECONDS (default 60) with libFuzzer, address and
-# undefined-behaviour sanitizers: READER is dib (the BMP reader, the default), png or
-# jpeg. Builds the `fuzz` preset first (clang).
+# undefined-behaviour sanitizers: READER is dib (the BMP reader, the default), png, jpeg
+# or bmp (the batch tool's decoding of BMP files of every depth). Builds the `fuzz` preset
+# first (clang).
 #   tests/fuzz/run.sh 600 [READER]
 # STEREX_FUZZ_BUILD picks another build folder (default build/fuzz); STEREX_FUZZ_JOBS
 # runs that many fuzzing processes (1 or 2; default 1).
@@ -11,7 +12,8 @@ reader=${2:-dib}
 case $reader in
 dib) seeds=corpus max_len=70000 ;;
 png | jpeg) seeds=corpus-$reader max_len=20000 ;;
-*) echo "run.sh: unknown reader '$reader' (dib, png or jpeg)" >&2 && exit 2 ;;
+bmp) seeds=corpus-bmp max_len=70000 ;;
+*) echo "run.sh: unknown reader '$reader' (dib, png, jpeg or bmp)" >&2 && exit 2 ;;
 esac
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${STEREX_FUZZ_BUILD:-$root/build/fuzz}
