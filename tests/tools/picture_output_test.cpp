@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "image/dib.h"
 #include "image/dibfile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tool_testing::InChild;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,22 +42,6 @@ int g_signal = 0;
 
 void RaiseAtStage(PictureOutputStage stage) {
   if (stage == g_stage) raise(g_signal);
-}
-
-// Runs `body` in a child with a clean signal mask; the child's exit code, or minus the
-// signal that ended it.
-template <typename Body>
-int InChild(Body body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 class PictureOutput : public ::testing::Test {
