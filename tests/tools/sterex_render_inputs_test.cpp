@@ -340,6 +340,62 @@ TEST_F(SterexRenderInputs, SeveralSurfacesInOneRunWithOneFailing) {
   EXPECT_NE(clash.err.find("out/a.bmp"), std::string::npos) << clash.err;
 }
 
+// Many surfaces, failing at each stage of their picture (reading, rendering, writing), in
+// the middle of the run: each failure is reported in input order, and every other picture
+// is the one a run of its surface alone makes.
+TEST_F(SterexRenderInputs, ManySurfacesFailingAtEveryStageAreReportedInOrder) {
+  ASSERT_TRUE(WriteTestPng(dir_ / "a.png", kWidth, kHeight, 1, 16, MapSamples(1, 200)));
+  WriteAll(dir_ / "bad.png", "\x89PNG\r\n\x1a\n this is not the rest of a PNG file");
+  WriteReferenceBmp(dir_ / "b.bmp", [](int x, int y) { return 255 - Level(x, y); });
+  // Levels from 0 to 255 separate further than a small picture allows.
+  WriteReferenceBmp(dir_ / "steep.bmp", [](int x, int y) { return (x / 8 + y / 6) % 2 * 255; });
+  ASSERT_TRUE(WriteTestPng(dir_ / "c.png", kWidth, kHeight, 3, 8, MapSamples(3, 1)));
+  ASSERT_TRUE(WriteTestPng(dir_ / "d.png", kWidth, kHeight, 1, 8, MapSamples(1, 1)));
+  WriteAll(
+      dir_ / "e.bmp",
+      TestBmp(kWidth, kHeight, 24,
+              Bytes(MapSamples(3, 1, [](int x, int y) { return 60 + (x + 2 * y) % 90; })), {}));
+  const std::vector<std::string> inputs = {"a.png", "bad.png", "b.bmp", "steep.bmp",
+                                           "c.png", "d.png",   "e.bmp"};
+  for (const std::string format : {"bmp", "png"}) {
+    SCOPED_TRACE(format);
+    fs::remove_all(dir_ / "out");
+    // A folder where d's picture would go: its write fails.
+    fs::create_directories(dir_ / "out" / ("d." + format));
+    std::vector<std::string> args = {"--surface"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    args.insert(args.end(), {"--output-dir", "out", "--format", format, "--threads", "3"});
+    const ToolRun run = Tool(With(args));
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(run.err.substr(at, end - at));
+    const std::vector<std::string> starts = {
+        "sterex-render: bad.png: the PNG file is broken",
+        "sterex-render: steep.bmp: ",
+        "sterex-render: d.png: out/d." + format + ": cannot ",
+    };
+    ASSERT_EQ(lines.size(), starts.size()) << run.err;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
+    EXPECT_NE(lines[1].find(" (at row "), std::string::npos) << lines[1];  // while rendering
+
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+      made.push_back(entry.path().filename());
+    std::sort(made.begin(), made.end());
+    const std::vector<std::string> expected = {"a." + format, "b." + format, "c." + format,
+                                               "d." + format, "e." + format};
+    EXPECT_EQ(made, expected);
+    for (const std::string input : {"a.png", "b.bmp", "c.png", "e.bmp"}) {
+      ASSERT_EQ(Tool(With({"--surface", input, "-o", "single." + format})).status, 0);
+      EXPECT_EQ(ReadAll(dir_ / "out" / (input.substr(0, 1) + "." + format)),
+                ReadAll(dir_ / ("single." + format)))
+          << input;
+    }
+  }
+}
+
 TEST_F(SterexRenderInputs, TheSettingsFilesPatternIsUsedAsTheWindowProgramFindsIt) {
   std::vector<std::uint8_t> palette, indices(20 * 10);
   for (int i = 0; i < 256; ++i)

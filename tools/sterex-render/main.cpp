@@ -22,9 +22,10 @@
 #include "options.h"
 #include "pattern_input.h"
 #include "picture_output.h"
-#include "progress_bar.h"
+#include "picture_run.h"
 #include "render/batch_driver.h"
 #include "render/picture_rows.h"
+#include "run_console.h"
 #include "surface/surface_functions.h"
 #include "surface_input.h"
 
@@ -132,8 +133,14 @@ struct Run {
   const ToolOptions& options;
   unsigned threads;
   const BYTE* pattern;  // null with --random-dots
-  ProgressBar* bar;
-  int rowsBefore = 0;  // rows of the pictures already made, for the one progress bar
+  RunConsole& console;
+};
+
+// What a job holds between its stages.
+struct JobState {
+  SurfaceInput surface;
+  Dib picture;
+  std::string error;
 };
 
 // A random-dot pattern as wide as the widest strip of the set-up picture: set up first
@@ -161,14 +168,13 @@ bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface
   return true;
 }
 
-bool MakePicture(Run& run, const Job& job, std::string& error) {
+// Sets up the render core for the job's surface and computes every row of its picture;
+// the bar shows each job's rows after those of the jobs before it.
+bool RenderPicture(const Run& run, std::size_t job, const SurfaceInput& surface, Dib& picture,
+                   std::string& error) {
   const ToolOptions& options = run.options;
   const SceneSettingsRecord& s = SceneSettings;
-  SurfaceInput surface;
-  if (!MakeSurface(options, job, run.threads, surface, error)) return false;
-
   Dib dots;
-  Dib picture;
   if (options.randomDots) {
     if (!SetUpWithRandomDots(options, surface, dots, picture, error)) return false;
   } else {
@@ -185,12 +191,10 @@ bool MakePicture(Run& run, const Job& job, std::string& error) {
     }
   }
 
-  ProgressBar* bar = run.bar;
-  const int before = run.rowsBefore;
-  const RenderRowsResult result = RenderRowsOnThreads(run.threads, [bar, before](int done) {
-    if (bar) bar->Update(before + done);
-  });
-  run.rowsBefore += s.Rows;
+  RunConsole& console = run.console;
+  const int before = static_cast<int>(job) * s.Rows;
+  const RenderRowsResult result = RenderRowsOnThreads(
+      run.threads, [&console, before](int done) { console.Progress(before + done); });
   if (result.refusal != RenderRefusal::None) {
     error = RenderRefusalMessage(result.refusal) + " (at row " +
             std::to_string(s.Rows - 1 - result.row) + " from the top)";
@@ -200,7 +204,7 @@ bool MakePicture(Run& run, const Job& job, std::string& error) {
     picture = AddGuides(picture.get(), FarPlaneSeparation(), error);
     if (!picture) return false;
   }
-  return WritePictureFile(job.outputPath, picture.get(), error);
+  return true;
 }
 
 // The file name without its folder and last extension.
@@ -297,23 +301,46 @@ int main(int argc, char** argv) {
   const unsigned threads =
       options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 
-  std::unique_ptr<ProgressBar> bar;
   const int totalRows = SceneSettings.Rows * static_cast<int>(jobs.size());
-  if (!options.quiet && isatty(STDERR_FILENO)) bar = std::make_unique<ProgressBar>(totalRows);
-  Run run{options, threads, pattern.get(), bar.get()};
+  RunConsole console(!options.quiet && isatty(STDERR_FILENO), totalRows);
+  const Run run{options, threads, pattern.get(), console};
   const bool several = !options.outputDir.empty();
-  int failed = 0;
-  for (const Job& job : jobs) {
-    ReleaseEndingSignals();  // with pictures still to make, a signal ends the run
-    std::string reason;
-    if (MakePicture(run, job, reason)) continue;
+  std::vector<JobState> states(jobs.size());
+  int failed = 0;  // counted by the one thread that finishes jobs
+
+  PictureStages stages;
+  stages.count = jobs.size();
+  stages.read = [&](std::size_t i) {
+    return MakeSurface(options, jobs[i], threads, states[i].surface, states[i].error);
+  };
+  stages.make = [&](std::size_t i) {
+    JobState& state = states[i];
+    const bool made = RenderPicture(run, i, state.surface, state.picture, state.error);
+    state.surface = SurfaceInput{};  // its rows are done
+    if (!made) state.picture.reset();
+    return made;
+  };
+  stages.write = [&](std::size_t i) {
+    const bool written =
+        WritePictureFile(jobs[i].outputPath, states[i].picture.get(), states[i].error);
+    states[i].picture.reset();
+    return written;
+  };
+  stages.finish = [&](std::size_t i, bool ok) {
+    std::string reason = std::move(states[i].error);
+    states[i] = JobState{};
+    if (ok) return;
     ++failed;
-    if (bar) bar->Finish();
     // With several pictures, every message names the surface it is about.
-    const std::string& name = job.surfacePath;
+    const std::string& name = jobs[i].surfacePath;
     if (several && !name.empty() && reason.rfind(name + ":", 0) != 0) reason = name + ": " + reason;
-    Report(reason);
+    console.Report(reason);
+  };
+  if (jobs.size() > 1) {
+    RunPicturesOverlapped(stages);
+  } else {
+    RunPicturesInTurn(stages);
   }
-  if (bar) bar->Finish();
+  console.Finish();
   return failed == 0 ? 0 : kFailed;
 }

@@ -1,6 +1,7 @@
 #include "picture_output.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -69,15 +70,16 @@ sigset_t g_maskBeforePlacing;
 bool g_leftBlocked = false;
 
 // Blocks the ending signals for a step that must not be cut in two (creating or renaming
-// the named file and recording its name), and unblocks them afterwards unless kept.
+// the named file and recording its name), and unblocks them afterwards unless kept. The
+// mask is the calling thread's: see BlockEndingSignals for runs of several threads.
 class BlockedSignals {
  public:
   BlockedSignals() {
     const sigset_t set = EndingSignals();
-    sigprocmask(SIG_BLOCK, &set, &previous_);
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
   }
   ~BlockedSignals() {
-    if (!kept_) sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    if (!kept_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
   BlockedSignals(const BlockedSignals&) = delete;
   BlockedSignals& operator=(const BlockedSignals&) = delete;
@@ -229,7 +231,17 @@ void SetPictureOutputHook(PictureOutputHook hook, bool allowUnnamed) {
 void ReleaseEndingSignals() {
   if (!g_leftBlocked) return;
   g_leftBlocked = false;
-  sigprocmask(SIG_SETMASK, &g_maskBeforePlacing, nullptr);
+  pthread_sigmask(SIG_SETMASK, &g_maskBeforePlacing, nullptr);
+}
+
+void BlockEndingSignals(sigset_t* previous) {
+  const sigset_t set = EndingSignals();
+  pthread_sigmask(SIG_BLOCK, &set, previous);
+}
+
+void UnblockEndingSignals() {
+  const sigset_t set = EndingSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 bool CheckOutputPath(const std::string& path, std::string& error) {

@@ -1,6 +1,7 @@
 // Writing the finished picture so that the output file is either complete or absent.
 #pragma once
 
+#include <csignal>
 #include <string>
 
 #include "image/dib.h"
@@ -24,6 +25,15 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
 // is delivered now. Call it before starting more work (the next picture), not before
 // exiting.
 void ReleaseEndingSignals();
+
+// The signal masks above are the calling thread's, so in a process of several threads the
+// guarantees hold only when the thread that writes is the one thread that takes those
+// signals. BlockEndingSignals blocks them on the calling thread (giving back its mask in
+// `previous` when not null); call it before starting the other threads, which inherit the
+// mask. Then UnblockEndingSignals on the writing thread, and call WritePictureFile and
+// ReleaseEndingSignals only there.
+void BlockEndingSignals(sigset_t* previous);
+void UnblockEndingSignals();
 
 // Test hook: called at each stage of a write, so that a test can send a signal there.
 enum class PictureOutputStage {

@@ -6,7 +6,7 @@
 class ProgressBar {
  public:
   explicit ProgressBar(int totalRows);
-  // Called after each finished row (one caller at a time).
+  // Called after each finished row (one caller at a time: RunConsole serialises them).
   void Update(int rowsDone);
   // Removes the bar from the terminal line.
   void Finish();
