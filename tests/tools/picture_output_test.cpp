@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "image/dib.h"
 #include "image/dibfile.h"
+#include "image/dibfile_io.h"
 
 namespace {
 
@@ -128,6 +129,29 @@ TEST_F(PictureOutput, SignalAtEachStageLeavesTheOldFileOrTheNewPicture) {
     } else {
       EXPECT_FALSE(fs::exists(output));
     }
+  }
+}
+
+// The bytes of a BMP file on their way out: a signal after the first transfer.
+w16::UINT WriteThenSignal(w16::HFILE file, const void* buffer, w16::UINT count) {
+  const w16::UINT written = w16::_lwrite(file, buffer, count);
+  raise(SIGTERM);
+  return written;
+}
+
+// A signal in the middle of writing the bytes ends the tool with no file left, whatever
+// kind of temporary file holds them: the handler knows of every file that exists.
+TEST_F(PictureOutput, SignalWhileTheBytesGoOutLeavesNoFile) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    const int status = InChild([&] {
+      SetPictureOutputHook(nullptr, unnamed);
+      w16::detail::dib_file_io().write = WriteThenSignal;
+      std::string error;
+      return WritePictureFile((dir_ / "new.bmp").string(), picture_, error) ? 0 : 1;
+    });
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(Files(dir_), std::vector<std::string>{});
   }
 }
 

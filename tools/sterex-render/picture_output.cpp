@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "image/dibfile.h"
@@ -170,6 +171,7 @@ class TemporaryFile {
   }
 
   int fd() const { return fd_; }
+  bool Named() const { return !name_.empty(); }
   // A name that opens the file, for writers that take one.
   std::string OpenName() const {
     return name_.empty() ? "/proc/self/fd/" + std::to_string(fd_) : name_;
@@ -293,8 +295,18 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
     temporary.Release();
     if (!placed) return false;
   } else {
-    if (DibWriteFile(temporary.OpenName().c_str(), picture) != 0) {
-      error = path + ": cannot write the BMP file (" + Reason() + ")";
+    bool written;
+    int reason;
+    {
+      // DibWriteFile replaces a named file through a temporary file of its own, which the
+      // handler does not know of: a signal then waits until that file has become ours.
+      std::optional<BlockedSignals> blocked;
+      if (temporary.Named()) blocked.emplace();
+      written = DibWriteFile(temporary.OpenName().c_str(), picture) == 0;
+      reason = errno;
+    }
+    if (!written) {
+      error = path + ": cannot write the BMP file (" + std::strerror(reason) + ")";
       return false;
     }
     RunHook(PictureOutputStage::kWritten);
