@@ -282,7 +282,8 @@ Output:
                          whole or not at all
   --output-dir DIR       one picture per surface in DIR, named after it (a.png gives
                          DIR/a.bmp); a surface that fails is reported and the others are
-                         still made
+                         still made. The next surfaces are read, and finished pictures
+                         written, while a picture is rendered
   --format bmp|png       the pictures' format with --output-dir (default bmp)
   --guides               add a band above the picture with two marks as far apart as the
                          scene's far plane repeats: fuse them into one first
