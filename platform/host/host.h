@@ -24,6 +24,9 @@ enum SurfaceFlags : unsigned {
   kSurfaceCloseBox = 1u << 5,
   kSurfaceMinimizeBox = 1u << 6,
   kSurfaceMaximizeBox = 1u << 7,
+  // The program left the position to the system (CW_USEDEFAULT): the desktop places the
+  // window when it is first shown, unless the program moves it before that.
+  kSurfacePlacedByDesktop = 1u << 8,
 };
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeAll };

@@ -327,7 +327,14 @@ void show_surface(Surface& s, bool visible, bool activate) {
     return;
   }
   const bool mapped = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_SHOWN) != 0;
-  if (!mapped) place_for_frame(s);
+  if (!mapped && (s.flags & kSurfacePlacedByDesktop)) {
+    // Placed once by the desktop; the position it chose is learnt from its move, and a
+    // window made anew later comes back there.
+    x11::LeavePlacementToDesktop(s.x11);
+    s.flags &= ~kSurfacePlacedByDesktop;
+  } else if (!mapped) {
+    place_for_frame(s);
+  }
   SDL_ShowWindow(s.window);
   if (activate && !(s.flags & kSurfacePopupMenu)) SDL_RaiseWindow(s.window);
   if (!mapped) show_when_mapped(s);
@@ -349,7 +356,10 @@ void move_resize(SurfaceId id, int x, int y, int w, int h) {
   if (resized && (SDL_GetWindowFlags(s->window) & SDL_WINDOW_MAXIMIZED)) {
     SDL_RestoreWindow(s->window);
   }
-  if (x != s->x || y != s->y) SDL_SetWindowPosition(s->window, x, y);
+  if (x != s->x || y != s->y) {
+    SDL_SetWindowPosition(s->window, x, y);
+    s->flags &= ~kSurfacePlacedByDesktop;  // the program chose a place after all
+  }
   if (resized) {
     SDL_SetWindowSize(s->window, w, h);
     s->stale = true;

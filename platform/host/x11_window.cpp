@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <time.h>
 
 #include <chrono>
@@ -159,6 +160,20 @@ bool RequestFrameExtents(const NativeWindow& w, int timeout_ms, int* left, int* 
     const timespec pause{0, 1'000'000};
     nanosleep(&pause, nullptr);
   }
+}
+
+void LeavePlacementToDesktop(const NativeWindow& w) {
+  Display* d = display_of(w);
+  if (!d || !w.window) return;
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  long supplied = 0;
+  if (XGetWMNormalHints(d, w.window, hints, &supplied)) {
+    hints->flags &= ~(USPosition | PPosition);
+    XSetWMNormalHints(d, w.window, hints);
+    XFlush(d);
+  }
+  XFree(hints);
 }
 
 void MoveUnmapped(const NativeWindow& w, int x, int y) {

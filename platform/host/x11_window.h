@@ -35,6 +35,10 @@ void SetFrame(const NativeWindow& w, const Frame& frame);
 // up to `timeout_ms` for the answer. False when there is no window manager that answers.
 bool RequestFrameExtents(const NativeWindow& w, int timeout_ms, int* left, int* top);
 
+// Takes back the position the window asked for (the program- and user-specified position
+// hints), so that the window manager places the (unmapped) window by its own policy.
+void LeavePlacementToDesktop(const NativeWindow& w);
+
 // Moves the (unmapped) window's top-left corner to x, y on the root window.
 void MoveUnmapped(const NativeWindow& w, int x, int y);
 

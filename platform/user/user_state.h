@@ -52,7 +52,8 @@ struct Window {
   bool erase = false;
   bool ncPaint = false;
   bool destroying = false;
-  bool created = false;  // WM_CREATE answered
+  bool created = false;          // WM_CREATE answered
+  bool placedByDesktop = false;  // top-level made at CW_USEDEFAULT: the desktop places it
 };
 
 // One entry of the queue: a posted message, or input that becomes a message when it is

@@ -207,6 +207,7 @@ host::SurfaceId CreateSurfaceFor(Window* w) {
   if (w->exStyle & WS_EX_W16_POPUPMENU) flags |= host::kSurfacePopupMenu;
   if (w->style & WS_THICKFRAME) flags |= host::kSurfaceResizable;
   if (w->exStyle & WS_EX_W16_MODAL) flags |= host::kSurfaceModal;
+  if (w->placedByDesktop) flags |= host::kSurfacePlacedByDesktop;
   if (decorated) {
     // The desktop's frame offers what the window's own caption would: a popup with a
     // caption is a dialog, Close comes with the system menu, and the other buttons only
@@ -330,6 +331,10 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
       w->menu = menu_hooks().load_class_menu(
           instance, cls->menuName.empty() ? MAKEINTRESOURCE(cls->menuId) : cls->menuName.c_str());
     if (!(style & WS_POPUP) || x == CW_USEDEFAULT || cx == CW_USEDEFAULT) {
+      // Windows cascades default positions across all programs; on a desktop of many
+      // processes only the window manager knows where the others are, so it places the
+      // window, and the cascade is what the layer assumes until it has.
+      w->placedByDesktop = x == CW_USEDEFAULT;
       if (x == CW_USEDEFAULT || cx == CW_USEDEFAULT) DefaultRect(w, x, y, cx, cy);
     }
   }

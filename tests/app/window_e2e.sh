@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# End-to-end: "Adjust Window" on the SDL2 host under a private Xvfb with openbox gives the
-# client area the picture's size plus the menu bar, from a normal window and from one the
-# desktop maximised (double click on the title bar).
+# End-to-end, on the SDL2 host under a private Xvfb with openbox:
+#   - "Adjust Window" gives the client area the picture's size plus the menu bar, from a
+#     normal window and from one the desktop maximised (double click on the title bar);
+#   - a second copy's window is placed by the desktop, not on top of the first, and the
+#     program knows where it is: a click on its menu bar opens its File menu.
 # Usage: window_e2e.sh path/to/sterex OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR.
 set -euo pipefail
@@ -60,6 +62,27 @@ size_becomes "$want" "Adjust Window on a maximised window"
 shot
 cp "$work/shot.png" "$out/adjusted.png"
 echo "$name: Adjust Window on the maximised window gave ${cw}x${ch}"
+
+# ---- A second copy, placed by the desktop ----------------------------------------------
+read -r fx fy _ _ < <(client_of '^Sterex$')
+STEREX_HOST=sdl "$sterex" 2>"$work/second.err" &
+second=$!
+x_track "$second"
+second_id=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$second" --name '^Sterex$' |
+  head -n 1) || fail "the second copy's window did not appear"
+sleep 0.5
+geometry=$(xwininfo -id "$second_id")
+sx=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+sy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+echo "$name: first copy's client at $fx,$fy, the second's at $sx,$sy"
+[[ "$sx,$sy" != "$fx,$fy" ]] || fail "the second copy's window lies exactly on the first"
+# File on the menu bar by mouse, then Exit by its mnemonic: the click must reach the menu
+# where the window really is.
+xdotool windowactivate --sync "$second_id" 2>/dev/null || true
+xdotool mousemove $((sx + 18)) $((sy + 9)) click 1
+sleep 0.3
+xdotool key e
+x_expect_exit0 "$second" 20 "the click on the second copy's File menu did not reach it"
 
 for ((i = 0; i < 5; i++)); do
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
