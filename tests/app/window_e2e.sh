@@ -84,10 +84,5 @@ sleep 0.3
 xdotool key e
 x_expect_exit0 "$second" 20 "the click on the second copy's File menu did not reach it"
 
-for ((i = 0; i < 5; i++)); do
-  xdotool windowactivate --sync "$wid" 2>/dev/null || true
-  xdotool key alt+f e
-  timeout 4 tail --pid="$app_pid" -f /dev/null && break
-done
-x_expect_exit0 "$app_pid" 20 "Exit did not end the program"
+x_press_until_exit "$app_pid" '^Sterex$' alt+F4 "Alt+F4 did not end the program"
 echo "$name: passed"
