@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -170,8 +171,9 @@ inline std::int16_t FloorOfQuotient(float x, float c, double inverse) {
 // The smallest float t (NaN if there is none) at which the sight line's height,
 // eyeHeight - distance x t, is at or below `depth`. With distance > 0 that height falls as
 // t grows (distance x t is exact in double, and rounding keeps the order), so
-// "tM >= threshold" decides a bisection step exactly as comparing the heights does.
-inline float LevelThreshold(double eyeHeight, double distance, double depth) {
+// "tM >= threshold" decides a bisection step exactly as comparing the heights does. This
+// form searches all floats in order, 64 steps.
+inline float LevelThresholdBySearch(double eyeHeight, double distance, double depth) {
   const auto below = [=](float t) { return eyeHeight - distance * t <= depth; };
   // Floats in order as integers: the negative ones mirrored below 0.
   const auto key = [](float v) {
@@ -196,6 +198,32 @@ inline float LevelThreshold(double eyeHeight, double distance, double depth) {
     }
   }
   return value(static_cast<std::int32_t>(low));
+}
+
+// LevelThreshold's answer found from the line's own solution, (eyeHeight - depth) /
+// distance rounded to single precision, which lies within a float or two of it: the
+// answer is the one float at which the height is at or below `depth` and at the float
+// below it is not (the order above makes that float unique). Where no such float is found
+// close by (an infinite or NaN depth, no float at all), the search answers. Zero is +0,
+// as the search gives it.
+inline float LevelThreshold(double eyeHeight, double distance, double depth) {
+  const auto below = [=](float t) { return eyeHeight - distance * t <= depth; };
+  const double solution = (eyeHeight - depth) / distance;
+  if (solution > -0x1p120 && solution < 0x1p120) {
+    constexpr float kDown = -std::numeric_limits<float>::infinity();
+    constexpr float kUp = std::numeric_limits<float>::infinity();
+    float t = static_cast<float>(solution);
+    for (int step = 0; step < 8; ++step) {
+      if (!below(t)) {
+        t = std::nextafter(t, kUp);
+      } else if (const float lower = std::nextafter(t, kDown); below(lower)) {
+        t = lower;
+      } else {
+        return t + 0.0f;
+      }
+    }
+  }
+  return LevelThresholdBySearch(eyeHeight, distance, depth);
 }
 
 // Completes a copy of RenderState for the row loop: the inverses of the stored cell sizes,

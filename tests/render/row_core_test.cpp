@@ -70,6 +70,34 @@ TEST(RenderRowCore, LevelThresholdDecidesAsTheHeights) {
   }
 }
 
+// The threshold from the line's own solution against the search over all floats, for
+// scenes as the settings make them, depths far outside them, and depths that no float or
+// every float satisfies.
+TEST(RenderRowCore, LevelThresholdEqualsTheSearch) {
+  std::mt19937 random(19);
+  std::uniform_real_distribution<float> distance(0.01f, 5000.0f);
+  std::uniform_real_distribution<double> fraction(-3.0, 3.0);
+  std::uniform_real_distribution<double> exponent(-140.0, 140.0);
+  const auto expectSame = [](double eyeHeight, double d, double depth) {
+    const float fast = render_detail::LevelThreshold(eyeHeight, d, depth);
+    const float search = render_detail::LevelThresholdBySearch(eyeHeight, d, depth);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(fast), std::bit_cast<std::uint32_t>(search))
+        << std::hexfloat << eyeHeight << " " << d << " " << depth;
+  };
+  for (int n = 0; n < 200000; ++n) {
+    const float d = distance(random);
+    const double eyeHeight = static_cast<float>(2.0 * d);
+    const double depth = n % 4 == 0 ? std::copysign(std::exp2(exponent(random)), fraction(random))
+                                    : fraction(random) * d;
+    expectSame(eyeHeight, d, depth);
+  }
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  for (const double depth : {kInfinity, -kInfinity, std::numeric_limits<double>::quiet_NaN(), 600.0,
+                             600.0000000001, 599.9999999999, 0.0, -0.0, 1e300, -1e300}) {
+    expectSame(600.0, 300.0, depth);
+  }
+}
+
 TEST(RenderRowCore, FloatMidpointEqualsTheDoubleOne) {
   std::mt19937 random(13);
   std::uniform_real_distribution<float> start(1.0f, 1000.0f);
