@@ -77,11 +77,17 @@ pixel() {
     info:
 }
 
-# The client area of the visible window whose name matches $1: "X Y W H".
+# The client area of the visible window whose name matches $1: "X Y W H". A window found
+# may be gone a moment later (one of a program just ended, not yet removed by the server):
+# then the search is made again.
 client_of() {
-  local wid geometry
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) || return 1
-  geometry=$(xwininfo -id "$wid")
+  local wid geometry= i
+  for ((i = 0; i < 20; i++)); do
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) || return 1
+    geometry=$(xwininfo -id "$wid" 2>/dev/null) && break
+    sleep 0.1
+  done
+  [[ -n "$geometry" ]] || return 1
   echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")" \
     "$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")" \
     "$(sed -n 's/.*Width: *//p' <<<"$geometry")" \

@@ -33,6 +33,18 @@ start() {
 
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $1"; }
 
+# Ends the program and waits until the server has removed its windows, so that the next
+# program's windows of the same names are the ones found.
+stop_app() {
+  local i
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  for ((i = 0; i < 50; i++)); do
+    xdotool search --onlyvisible --pid "$app_pid" --name . >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+}
+
 # Whether every "X,Y" point given has the colour $1 in the last screenshot.
 all_are() {
   local colour=$1 point
@@ -72,8 +84,7 @@ echo "desktop e2e: progress dialog client ${pw}x${ph} at $px,$py"
 until_shown progress_whole || fail "the progress dialog was not shown whole before its Meter moved"
 convert "$work/shot.png" -crop "$((pw + 40))x$((ph + 50))+$((px - 20))+$((py - 30))" +repage \
   "$out/progress-frame.png"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
+stop_app
 
 # ---- A busy program under a desktop that minimises, restores and covers ----------------
 start "$gallery" --progress 400
@@ -110,8 +121,7 @@ done
 until_shown progress_whole || fail "the progress dialog came back without its picture"
 alive "after its progress dialog came back"
 echo "desktop e2e: a destroyed dialog window came back at $px,$py; the program runs on"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
+stop_app
 
 # ---- Opening the same dialog and message box ten times ----------------------------------
 start "$dialogdemo"
@@ -163,8 +173,7 @@ for ((n = 1; n < 10; n++)); do
     fail "the message box opened at $x,$y the $((n + 1))th time, first at $first_x,$first_y"
 done
 echo "desktop e2e: the message box opened ten times at $first_x,$first_y"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
+stop_app
 
 # ---- A refused close leaves the window active -------------------------------------------
 start "$menudemo"
