@@ -466,6 +466,8 @@ TEST_F(SterexRenderInputs, BrokenFilesAreRefusedWithOneLine) {
   WriteAll(dir_ / "wide.bmp",
            TestBmp(40000, 2, 4, std::vector<std::uint8_t>(80000, 1), {0, 0, 0, 255, 255, 255}));
   WriteAll(dir_ / "tall.bmp", TestBmp(2, 40000, 24, std::vector<std::uint8_t>(240000, 9), {}));
+  WriteAll(dir_ / "wide8.bmp",
+           TestBmp(40000, 2, 8, std::vector<std::uint8_t>(80000, 1), {0, 0, 0, 255, 255, 255}));
   fs::remove(dir_ / "good.png");
   fs::remove(dir_ / "good.jpg");
 
@@ -487,6 +489,7 @@ TEST_F(SterexRenderInputs, BrokenFilesAreRefusedWithOneLine) {
       {"--surface", "tall.bmp", "tall.bmp: the image is 2 by 40000 pixels; at most 32767"},
       {"--pattern", "wide.bmp", "wide.bmp: the image is 40000 by 2 pixels; at most 32767"},
       {"--pattern", "tall.bmp", "tall.bmp: the image is 2 by 40000 pixels; at most 32767"},
+      {"--pattern", "wide8.bmp", "wide8.bmp: the image is 40000 by 2 pixels; at most 32767"},
   };
   const std::vector<std::string> before = Files();
   for (const auto& c : cases) {

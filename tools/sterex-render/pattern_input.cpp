@@ -117,8 +117,18 @@ Dib ReadPatternFile(const std::string& path, bool dither, std::string& error) {
       return nullptr;
     }
     // The window program's pattern, header and colour table as they are: the picture is
-    // made from them.
-    if (DibBitCount(dib.get()) == 8) return dib;
+    // made from them. Its sides are 16-bit in the render core, which would take a wider
+    // one for a pattern without pixels.
+    if (DibBitCount(dib.get()) == 8) {
+      const std::int32_t width = DibWidth(dib.get());
+      const std::int32_t height = DibHeight(dib.get());
+      if (width > 32767 || height > 32767) {
+        error = path + ": the image is " + std::to_string(width) + " by " + std::to_string(height) +
+                " pixels; at most 32767 on a side are read";
+        return nullptr;
+      }
+      return dib;
+    }
     std::string refusal;
     if (!DecodeDib(dib.get(), ReadPurpose::Colour, ReadLimits{}, image, refusal)) {
       error = path + ": " + refusal;
