@@ -379,18 +379,20 @@ void Key(UINT vk, bool down, unsigned modifiers, bool repeat) {
 void Text(const char* utf8, unsigned modifiers) {
   if (!utf8 || !*utf8) return;
   auto& s = state();
-  // Text typed with a key press that is still waiting belongs to it: TranslateMessage
-  // makes the characters from it.
-  if (s.lastKeyId) {
-    for (auto it = s.queue.rbegin(); it != s.queue.rend(); ++it) {
-      bool rawKey = it->kind == QueueEntry::Kind::Key;
-      bool cookedKey = it->kind == QueueEntry::Kind::Message &&
-                       (it->msg.message == WM_KEYDOWN || it->msg.message == WM_SYSKEYDOWN);
-      if ((rawKey || cookedKey) && it->msg.keyId == s.lastKeyId) {
-        s.keyTexts.push_back(UserState::KeyText{s.lastKeyId, utf8, modifiers});
-        if (s.keyTexts.size() > 64) s.keyTexts.erase(s.keyTexts.begin());
-        return;
-      }
+  // Text typed with a key press belongs to it when it comes right after it, with the
+  // press still waiting: TranslateMessage makes the characters from it. Anything later
+  // (the press's own release, say) means the text is a key's that has no virtual key, such
+  // as "/" or ".", and comes as it is; joined to the waiting press, it would be lost.
+  if (s.lastKeyId && !s.queue.empty()) {
+    const QueueEntry& newest = s.queue.back();
+    const bool rawKey = newest.kind == QueueEntry::Kind::Key && newest.down;
+    const bool cookedKey =
+        newest.kind == QueueEntry::Kind::Message &&
+        (newest.msg.message == WM_KEYDOWN || newest.msg.message == WM_SYSKEYDOWN);
+    if ((rawKey || cookedKey) && newest.msg.keyId == s.lastKeyId) {
+      s.keyTexts.push_back(UserState::KeyText{s.lastKeyId, utf8, modifiers});
+      if (s.keyTexts.size() > 64) s.keyTexts.erase(s.keyTexts.begin());
+      return;
     }
   }
   // Otherwise (composed text, or a key press already handled) the characters come as

@@ -188,6 +188,25 @@ TEST_F(UserQueue, KeyPressesBecomeCharactersFromTheTypedText) {
   EXPECT_EQ(Count(w, WM_CHAR), 0);
 }
 
+// The desktop types "/" with a key that has no virtual key: its text alone follows the
+// release of the key before it, whose press is still waiting. The text is its own
+// character, not a second one of that press.
+TEST_F(UserQueue, TextAfterAnotherKeysReleaseIsACharacterOfItsOwn) {
+  SetFocus(w);
+  input::Key('D', true, 0);
+  input::Text("d", 0);
+  input::Key('D', false, 0);
+  input::Text("/", 0);
+  input::Key('T', true, 0);
+  input::Text("t", 0);
+  input::Key('T', false, 0);
+  wt::RunUntilIdle();
+  std::string typed;
+  for (const Logged& l : Log())
+    if (l.message == WM_CHAR) typed += static_cast<char>(l.wParam);
+  EXPECT_EQ(typed, "d/t");
+}
+
 TEST_F(UserQueue, CharactersComeBeforeTheInputThatFollows) {
   SetFocus(w);
   wt::TypeText("ab");
