@@ -44,9 +44,10 @@ void RowVectorTables::Prepare(const RenderStateRecord& s) {
   }
   // One gather instead of two in every bisection step: the level's threshold by cell.
   cellThresholds_.resize(cells);
-  const auto* deepLevels = reinterpret_cast<const std::uint16_t*>(levels_.data());
   for (std::size_t c = 0; c < cells; ++c) {
-    cellThresholds_[c] = s.LevelThresholds[deep ? deepLevels[c] : levels_[c]];
+    std::uint16_t level = levels_[c];
+    if (deep) std::memcpy(&level, levels_.data() + 2 * c, sizeof level);
+    cellThresholds_[c] = s.LevelThresholds[level];
   }
   depths_.resize(deep ? 65536 : 256);
   for (std::size_t level = 0; level < depths_.size(); ++level) {
