@@ -293,8 +293,6 @@ __attribute__((target("avx2"))) void RowSources(const RenderStateRecord& s,
   const void* levels = tables.levels();
   const double* depths = tables.depths();
   const float* thresholds = tables.cellThresholds();
-  const __m256d centre = _mm256_set1_pd(static_cast<double>(s.Cols / 2));
-  const __m256d pixelSize = _mm256_set1_pd(static_cast<double>(s.PixelSize));
   const int last = first + count - 1;
 
   // Groups of eight lines step side by side, so that one group's gathers and conversions
@@ -307,8 +305,8 @@ __attribute__((target("avx2"))) void RowSources(const RenderStateRecord& s,
       // Lanes past the last column repeat it; their results are not stored.
       alignas(32) std::int32_t cols[8];
       for (int lane = 0; lane < 8; ++lane) cols[lane] = std::min(first + at + 8 * g + lane, last);
-      StartLines(k, lines[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(cols)), centre,
-                 pixelSize);
+      StartLines(k, lines[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(cols)), p.centre,
+                 p.pixelSize);
     }
     while (StepLines(k, lines, thresholds)) {
     }

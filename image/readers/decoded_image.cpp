@@ -3,9 +3,12 @@
 std::string CheckImageSize(std::uint64_t width, std::uint64_t height, const ReadLimits& limits) {
   if (width == 0 || height == 0) return "the image has no pixels";
   if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels) {
+    const std::string inAll = limits.maxPixels == kAnyPixelCount
+                                  ? ""
+                                  : " and " + std::to_string(limits.maxPixels) + " pixels in all";
     return "the image is " + std::to_string(width) + " by " + std::to_string(height) +
-           " pixels; at most " + std::to_string(limits.maxSide) + " on a side and " +
-           std::to_string(limits.maxPixels) + " pixels in all are read";
+           " pixels; at most " + std::to_string(limits.maxSide) + " on a side" + inAll +
+           " are read";
   }
   return "";
 }

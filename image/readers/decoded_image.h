@@ -35,6 +35,9 @@ enum class ReadPurpose { Grey, Colour };
 
 // What a file may claim. Sizes are checked against these before anything is allocated
 // for the pixels. The render core addresses surfaces and patterns with 16-bit coordinates.
+// ReadLimits::maxPixels for a check of the sides alone.
+constexpr std::uint64_t kAnyPixelCount = ~std::uint64_t{0};
+
 struct ReadLimits {
   std::uint32_t maxSide = 32767;
   std::uint64_t maxPixels = std::uint64_t{1} << 26;  // 8192 x 8192

@@ -120,11 +120,11 @@ Dib ReadPatternFile(const std::string& path, bool dither, std::string& error) {
     // made from them. Its sides are 16-bit in the render core, which would take a wider
     // one for a pattern without pixels.
     if (DibBitCount(dib.get()) == 8) {
-      const std::int32_t width = DibWidth(dib.get());
-      const std::int32_t height = DibHeight(dib.get());
-      if (width > 32767 || height > 32767) {
-        error = path + ": the image is " + std::to_string(width) + " by " + std::to_string(height) +
-                " pixels; at most 32767 on a side are read";
+      const std::string tooLarge = CheckImageSize(static_cast<std::uint32_t>(DibWidth(dib.get())),
+                                                  static_cast<std::uint32_t>(DibHeight(dib.get())),
+                                                  ReadLimits{.maxPixels = kAnyPixelCount});
+      if (!tooLarge.empty()) {
+        error = path + ": " + tooLarge;
         return nullptr;
       }
       return dib;
