@@ -371,7 +371,10 @@ void move_resize(SurfaceId id, int x, int y, int w, int h) {
 }
 
 void set_title(SurfaceId id, const char* title) {
-  if (Surface* s = find(id)) SDL_SetWindowTitle(s->window, to_utf8(title).c_str());
+  Surface* s = find(id);
+  if (!s) return;
+  s->title = to_utf8(title);  // a window made anew (revive) takes it
+  SDL_SetWindowTitle(s->window, s->title.c_str());
 }
 
 void apply_icon(Surface& s) {

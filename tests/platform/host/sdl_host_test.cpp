@@ -199,6 +199,34 @@ TEST_F(SdlHost, SurfaceMadeAnewIsReportedLost) {
   EXPECT_TRUE(PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Lost, id); }));
 }
 
+// The ids of the visible windows whose name matches the pattern, as xdotool prints them.
+std::string VisibleWindows(const std::string& name) {
+  std::string ids;
+  if (FILE* p =
+          popen(("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null").c_str(), "r")) {
+    char line[64];
+    while (fgets(line, sizeof line, p)) ids += line;
+    pclose(p);
+  }
+  return ids;
+}
+
+// A window the desktop destroyed is made anew with the title it had last, not its first.
+TEST_F(SdlHost, WindowMadeAnewKeepsItsLastTitle) {
+  const SurfaceId id = Shown(60, 60, 120, 80, "sdlhost-first-title", host::kSurfaceDecorated);
+  m_host->set_title(id, "sdlhost-last-title");
+  std::string before;
+  ASSERT_TRUE(PumpUntil(
+      m_host, [&] { return !(before = VisibleWindows("^sdlhost-last-title$")).empty(); }));
+  ASSERT_EQ(Xdotool({"search", "--name", "^sdlhost-last-title$", "windowclose"}), 0);
+  std::string after;
+  ASSERT_TRUE(PumpUntil(m_host, [&] {
+    after = VisibleWindows("^sdlhost-(first|last)-title$");
+    return !after.empty() && after != before;
+  }));
+  EXPECT_EQ(VisibleWindows("^sdlhost-last-title$"), after) << "made anew with its first title";
+}
+
 TEST_F(SdlHost, PopupMenuSurfaceIsPlacedExactly) {
   const SurfaceId id = Shown(613, 421, 60, 40, "sdlhost-popup", host::kSurfacePopupMenu);
   Fill(id, {0, 0, 60, 40}, kGreen);
