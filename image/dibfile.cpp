@@ -266,6 +266,11 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) 
     return static_cast<std::int16_t>(closed);
   }
 
+  // Replacing by rename needs no write permission on the file itself: check it, as
+  // writing the file in place would.
+  if (exists && w16::detail::file_is_read_only(target, existing))
+    return fail_with(EACCES, system_error);
+
   // The picture goes to a new file beside the target, which replaces the target only once
   // it is complete: a failed save (a full disk, say) leaves an existing file as it was.
   const std::size_t slash = target.rfind('/');

@@ -1,5 +1,7 @@
 #include "platform/kernel/file_mode.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace w16::detail {
@@ -18,6 +20,10 @@ mode_t current_umask() {
   }
   std::fclose(status);
   return mask;
+}
+
+bool file_is_read_only(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 }  // namespace w16::detail

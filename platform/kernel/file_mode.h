@@ -2,7 +2,10 @@
 // that are renamed into place once complete.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include <string>
 
 namespace w16::detail {
 
@@ -14,5 +17,9 @@ mode_t current_umask();
 inline mode_t new_file_mode() {
   return 0666 & ~current_umask();
 }
+
+// Whether the existing file (`st` its stat) may not be written: no write permission bit
+// at all (refused even to root, as a read-only file is), or none for this process.
+bool file_is_read_only(const std::string& path, const struct stat& st);
 
 }  // namespace w16::detail

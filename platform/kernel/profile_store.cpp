@@ -61,10 +61,6 @@ void remove_stale_temporaries(const std::string& dir, const std::string& prefix)
 // Replacing the file needs only the directory's permission, so the file's own is checked:
 // one the user may not write, or that has no write permission at all (as the read-only
 // attribute of other systems), is kept as it is.
-bool read_only(const std::string& path, const struct stat& st) {
-  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
-}
-
 bool sync_directory(const std::string& dir) {
   int fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
@@ -83,7 +79,7 @@ bool update_profile_file(const std::string& given_path, bool create, const Profi
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     if (!create && errno == ENOENT) return true;  // nothing to remove
-  } else if (read_only(path, st)) {
+  } else if (file_is_read_only(path, st)) {
     return false;  // before the lock file is made
   }
   std::size_t slash = path.rfind('/');
@@ -107,7 +103,7 @@ bool update_profile_file(const std::string& given_path, bool create, const Profi
   bool existed = ::stat(path.c_str(), &old_stat) == 0;
   if (old_file.get() < 0 && existed) return false;  // unreadable: replacing it would lose it
   if (!existed && !create) return true;             // nothing to remove from
-  if (existed && read_only(path, old_stat)) return false;
+  if (existed && file_is_read_only(path, old_stat)) return false;
 
   // Replacing files never changes one in place, so both passes read the same contents.
   ProfileEditPlan plan;

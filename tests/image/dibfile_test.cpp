@@ -437,6 +437,13 @@ TEST_F(ImageDibFile, FailedSaveLeavesTheExistingFileAndSaysWhy) {
 
   EXPECT_EQ(DibWriteFile(path("no-such-dir/out.bmp").c_str(), surface, &why), -1);
   EXPECT_EQ(why, ENOENT);
+
+  // A read-only file is not replaced, though its folder would allow a rename over it.
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(DibWriteFile(p.c_str(), surface, &why), -1);
+  EXPECT_EQ(why, EACCES);
+  EXPECT_EQ(fs::file_size(p), 308278u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
   DibFree(surface);
 }
 
