@@ -94,14 +94,17 @@ void update_scrollbar(Viewer& v) {
   EnableWindow(v.scrollbar, top > 0);
 }
 
+// Lays the topic out again when forced or when the pane's width changed; a new height
+// alone keeps the layout but can move the furthest the text scrolls.
 void relayout(Viewer& v, bool force) {
   const RECT r = pane_rect(v);
   const int width = r.right - r.left;
-  if (!force && width == v.layout_width) return;
-  HDC dc = GetDC(v.pane);
-  v.layout = lay_out_topic(shown_topic(v), width, dc, v.fonts);
-  ReleaseDC(v.pane, dc);
-  v.layout_width = width;
+  if (force || width != v.layout_width) {
+    HDC dc = GetDC(v.pane);
+    v.layout = lay_out_topic(shown_topic(v), width, dc, v.fonts);
+    ReleaseDC(v.pane, dc);
+    v.layout_width = width;
+  }
   v.scroll = std::clamp(v.scroll, 0, max_scroll(v));
   update_scrollbar(v);
   InvalidateRect(v.pane, nullptr, TRUE);
@@ -377,7 +380,6 @@ void arrange(Viewer& v) {
   MoveWindow(v.pane, 0, top, width, height, TRUE);
   MoveWindow(v.scrollbar, width, top, bar, height, TRUE);
   relayout(v, false);
-  update_scrollbar(v);
 }
 
 void on_command(Viewer& v, int id) {
@@ -537,8 +539,8 @@ HWND show_help_topic(HelpFile file, const std::string& path, const std::string& 
   if (opening) {
     v.topic = topic;
     v.visited.push_back(topic);
+    v.layout_width = -1;  // the file or topic may be new at the same width
     arrange(v);
-    relayout(v, true);
     update_buttons(v);
     ShowWindow(v.frame, SW_SHOWNORMAL);
   } else {

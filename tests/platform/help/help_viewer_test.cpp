@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/kernel/data_dirs.h"
+#include "platform/user/controls/controls.h"
 #include "tests/platform/help/help_fixture.h"
 
 namespace help_test {
@@ -198,6 +199,27 @@ TEST_F(HelpViewer, ScrollBarScrollsTheText) {
   // A short topic has nothing to scroll: its bar is disabled.
   ClickButton(help::kContentsButton);
   EXPECT_FALSE(IsWindowEnabled(bar));
+}
+
+// Made taller at the end of a long topic, the viewer scrolls back so that the text ends at
+// its bottom, and the scroll bar follows: the width, and so the layout, stays the same.
+TEST_F(HelpViewer, ATallerViewerAtTheEndScrollsBackToTheEnd) {
+  const std::string path = Write("test.hlp", SmallFile());
+  ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_KEY, reinterpret_cast<std::uintptr_t>("LENGTH")));
+  wt::RunUntilIdle();
+  RECT r{};
+  GetWindowRect(Viewer(), &r);
+  MoveWindow(Viewer(), r.left, r.top, r.right - r.left, 300, TRUE);
+  wt::RunUntilIdle();
+  wt::PressKey(VK_END);
+  wt::RunUntilIdle();
+  const int atEnd = help::help_viewer_scroll();
+  ASSERT_GT(atEnd, 0);
+  MoveWindow(Viewer(), r.left, r.top, r.right - r.left, 500, TRUE);
+  wt::RunUntilIdle();
+  EXPECT_EQ(help::help_viewer_scroll(), atEnd - 200);
+  HWND bar = GetDlgItem(Viewer(), help::kScrollBar);
+  EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), help::help_viewer_scroll());
 }
 
 TEST_F(HelpViewer, ASecondCallReusesTheViewerAndQuitClosesIt) {
