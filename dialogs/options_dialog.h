@@ -2,6 +2,7 @@
 // main window's "&Settings..." with the procedure OPTIONS; its result is always 0.
 #pragma once
 
+#include "dialogs/dialog_colour.h"
 #include "platform/types.h"
 
 // The template's name as the main window asks for it (names match without regard to case).
@@ -15,7 +16,7 @@ constexpr int kBiasField = 107;
 constexpr int kColsField = 109;
 constexpr int kPixelSizeField = 110;
 constexpr int kRowsField = 111;
-constexpr int kAverageCheckBox = 112;
+constexpr int kAverageCheckBox = kWhiteCheckBoxId;
 
 // Fills the fields at WM_INITDIALOG and then disables OK; the first change of a field or
 // a click on the check box enables it. The check box sets SceneSettings.Average at once

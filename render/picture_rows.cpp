@@ -189,8 +189,11 @@ RenderRefusal SetUpDepthModel(const w16::BYTE* pattern, w16::BYTE* picture) {
                                                  : LevelThresholdTable<w16::BYTE>(s);
 
   static render_detail::RowVectorTables rowVectorTables;
-  rowVectorTables.Clear();
-  if (render_detail::RowVectorSupported()) rowVectorTables.Prepare(s);
+  if (render_detail::RowVectorSupported()) {
+    rowVectorTables.Prepare(s);
+  } else {
+    rowVectorTables.Clear();
+  }
   s.RowVector = rowVectorTables.usable() ? &rowVectorTables : nullptr;
 
   s.PatternBits = DibBits(pattern);

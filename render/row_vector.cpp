@@ -25,7 +25,7 @@ void RowVectorTables::Clear() {
 
 void RowVectorTables::Prepare(const RenderStateRecord& s) {
   Clear();
-  if (!s.RowFastPath || s.LevelThresholds == nullptr) return;
+  if (!s.RowFastPath) return;
   const std::int32_t width = s.SampleWidth;
   const std::int32_t height = s.SampleHeight;
   if (width < 1 || height < 2 || width > 64000 || height > 64000) return;
