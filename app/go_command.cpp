@@ -1,7 +1,7 @@
 // "&Go!": the computing mode around the picture generation.
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/commands.h"
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menus/menu.h"
 #include "platform/user/user.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/commands.h"
-#include "app/load_settings.h"
+#include "app/settings/load_settings.h"
 #include "app/main_window.h"
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "dialogs/select_dialog.h"
 #include "image/dibfile.h"
 #include "platform/commdlg/commdlg.h"

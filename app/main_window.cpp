@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/commands.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/dialog_colour.h"

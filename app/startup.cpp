@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/app_state.h"
-#include "app/load_settings.h"
+#include "app/state/app_state.h"
+#include "app/settings/load_settings.h"
 #include "app/main_window.h"
 #include "controls/meter.h"
 #include "controls/trstatic.h"

@@ -1,7 +1,7 @@
 // "Adjust &Window" and the running of the program's modal dialogs.
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/commands.h"
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"

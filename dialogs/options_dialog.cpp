@@ -1,7 +1,7 @@
 #include "dialogs/options_dialog.h"
 
-#include "app/scene_settings.h"
-#include "app/settings_dialog.h"
+#include "app/settings/scene_settings.h"
+#include "app/settings/settings_dialog.h"
 #include "dialogs/dialog_colour.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialogs/dialogs.h"

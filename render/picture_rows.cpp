@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "image/dib.h"
 #include "render/depth_model.h"
 #include "render/render_core.h"

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/app_state.h"
-#include "app/poll_abort.h"
-#include "app/scene_settings.h"
+#include "app/state/app_state.h"
+#include "app/state/poll_abort.h"
+#include "app/settings/scene_settings.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
 #include "render/picture_rows.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 
 namespace {
 

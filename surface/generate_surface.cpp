@@ -1,6 +1,6 @@
 #include "surface/generate_surface.h"
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "controls/meter.h"
 #include "dialogs/meter_dialog.h"
 #include "image/dib.h"

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/main_window.h"
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "app/startup.h"
 #include "image/dibfile.h"
 #include "platform/host/host.h"

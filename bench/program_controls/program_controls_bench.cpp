@@ -2,7 +2,7 @@
 // row: what that costs next to the rows' own work.
 #include <benchmark/benchmark.h>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "controls/meter.h"
 #include "controls/trstatic.h"
 #include "dialogs/meter_dialog.h"

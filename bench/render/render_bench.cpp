@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "image/dib.h"
 #include "render/picture_rows.h"
 #include "surface/surface_functions.h"

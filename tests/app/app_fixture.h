@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/scene_settings.h"
+#include "app/state/app_state.h"
+#include "app/settings/scene_settings.h"
 #include "image/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"

@@ -1,5 +1,5 @@
 // PollAbort on its own: what it dispatches, what it drops and what it leaves queued.
-#include "app/poll_abort.h"
+#include "app/state/poll_abort.h"
 
 #include "platform/host/headless.h"
 #include "resources/command_ids.h"

@@ -3,7 +3,7 @@
 // holding exactly the texts shown after OK and nothing after Cancel.
 #include "dialogs/options_dialog.h"
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "tests/dialogs/program_dialog_fixture.h"
 
 namespace program_dialog_test {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "controls/meter.h"
 #include "controls/trstatic.h"
 #include "platform/gdi/gdi.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "image/dib.h"
 #include "render/picture_rows.h"
 

@@ -1,5 +1,5 @@
 // Reading the scene values from a settings file: keys, defaults and conversions.
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

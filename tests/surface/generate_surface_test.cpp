@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "controls/meter.h"
 #include "image/dib.h"
 #include "platform/host/headless.h"

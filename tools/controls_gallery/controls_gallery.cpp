@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "controls/meter.h"
 #include "controls/trstatic.h"
 #include "dialogs/dialog_colour.h"

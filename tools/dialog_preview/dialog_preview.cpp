@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "controls/meter.h"
 #include "controls/trstatic.h"
 #include "dialogs/about_dialog.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "platform/kernel/data_dirs.h"
 #include "platform/kernel/kernel.h"
 

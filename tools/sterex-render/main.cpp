@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "default_pattern.h"
 #include "dib_handle.h"
 #include "guides.h"

@@ -1,10 +1,10 @@
-#include "app/load_settings.h"
+#include "app/settings/load_settings.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/scene_settings.h"
+#include "app/state/app_state.h"
+#include "app/settings/scene_settings.h"
 #include "image/dibfile.h"
 #include "platform/kernel/data_dirs.h"
 #include "platform/kernel/kernel.h"

@@ -1,4 +1,4 @@
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,5 @@
 // Reading the scene values from the settings file, key by key with their defaults.
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "platform/kernel/kernel.h"
 
 namespace {

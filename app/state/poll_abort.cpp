@@ -1,4 +1,4 @@
-#include "app/poll_abort.h"
+#include "app/state/poll_abort.h"
 
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"

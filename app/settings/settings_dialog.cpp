@@ -1,10 +1,10 @@
 // ShowSettingsInDialog and SaveSettingsFromDialog: the Options dialog's fields to and
 // from SceneSettings, and the typed texts to the settings file.
-#include "app/settings_dialog.h"
+#include "app/settings/settings_dialog.h"
 
 #include <cstdio>
 
-#include "app/scene_settings.h"
+#include "app/settings/scene_settings.h"
 #include "dialogs/options_dialog.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dialogs/dialogs.h"
