@@ -76,7 +76,7 @@ bool ReadSettings(const ToolOptions& options, std::string& file, std::string& er
   if (options.pictureDistance) s.PictureDistance = *options.pictureDistance;
   if (options.multiplication) s.Multiplication = *options.multiplication;
   if (options.bias) s.Bias = *options.bias;
-  if (options.average) s.Average = *options.average;
+  if (options.average) s.Average = *options.average ? 1 : 0;
   return true;
 }
 
