@@ -28,8 +28,15 @@ void MeasureLevels(RenderStateRecord& s, const Level* bits, std::uint32_t rowStr
     const Level* line = bits + static_cast<std::size_t>(r) * rowStride;
     for (std::int32_t c = 0; c < s.SurfaceWidth; ++c) {
       const int level = line[c];
-      sum =
-          static_cast<float>(static_cast<double>(sum) + render_detail::LevelValue(s, bits, level));
+      if constexpr (sizeof(Level) == 1) {
+        // The sum of integers stays an integer below 2^53, so the double sum of the
+        // float and the level is exact, and rounding it gives the float sum: one single
+        // addition, a third of the time of the conversions around a double one.
+        sum += static_cast<float>(level);
+      } else {
+        sum = static_cast<float>(static_cast<double>(sum) +
+                                 render_detail::LevelValue(s, bits, level));
+      }
       if (level < lowest) lowest = level;
       if (level > highest) highest = level;
     }

@@ -1,5 +1,14 @@
 // The help viewer: a frame with a row of buttons, a text pane that paints the laid-out
 // topic, and a scroll bar beside it. There is one viewer for the whole process.
+//
+// Sections:
+//   The viewer       sizes, colours and the state of the one viewer
+//   Fonts
+//   What is shown    the topic, scrolling, buttons, history, jumps
+//   Placement        the saved frame rectangle
+//   The text pane    painting, wheel, scroll bar and keys
+//   The frame        layout of buttons and pane, commands, mnemonics
+//   Opening          classes, the viewer's creation and the queries on it
 #include "platform/help/help_viewer.h"
 
 #include <algorithm>
@@ -16,6 +25,8 @@
 
 namespace w16::help {
 namespace {
+
+// ---- The viewer ------------------------------------------------------------------------
 
 constexpr char kTextClass[] = "W16HelpText";
 constexpr int kButtonWidth = 72;
@@ -49,7 +60,7 @@ struct Viewer {
 
 std::unique_ptr<Viewer> g_viewer;
 
-// ---- Fonts ----------------------------------------------------------------------------
+// ---- Fonts -----------------------------------------------------------------------------
 
 HFONT make_font(int pixels, int weight, bool underline) {
   return CreateFont(-pixels, 0, 0, 0, weight, 0, underline ? 1 : 0, 0, 0, 0, 0, 0, 0, "Helv");
@@ -465,6 +476,8 @@ LRESULT frame_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
+
+// ---- Opening ---------------------------------------------------------------------------
 
 bool register_classes(HICON icon) {
   WNDCLASS info;

@@ -1,6 +1,13 @@
 // The raw input entries the hosts put into the message queue, and how they become messages: hit
 // testing through WM_NCHITTEST, mouse routing with capture, activation on click, double clicks on
 // the layer's clock, keyboard routing to the focus window and the key state.
+//
+// Sections:
+//   Key state        the queue entries and the key table
+//   Routing          hit testing, the keyboard target, disabled owners
+//   Cooking entries  mouse, keys, text, focus, moves and minimising into messages
+//   Hosts' input     the entry points the hosts call (namespace input)
+//   Queries          GetKeyState, GetAsyncKeyState, GetCursorPos
 #include "platform/user/input.h"
 
 #include <algorithm>
@@ -15,6 +22,8 @@ namespace w16 {
 namespace detail {
 
 namespace {
+
+// ---- Key state -------------------------------------------------------------------------
 
 constexpr int kDoubleClickDistance = 4;
 
@@ -54,6 +63,8 @@ WPARAM MouseKeyFlags() {
   if (s.keyState[VK_CONTROL] & 0x80) f |= MK_CONTROL;
   return f;
 }
+
+// ---- Routing ---------------------------------------------------------------------------
 
 bool HitWindow(HWND hwnd, POINT p, Hit& hit) {
   Window* w = Find(hwnd);
@@ -101,6 +112,8 @@ void BringUpModalPopup(HWND disabledTop) {
   const host::Host* h = H();
   if (p && p->surface && h && h->raise) h->raise(p->surface);
 }
+
+// ---- Cooking entries -------------------------------------------------------------------
 
 bool CookMouse(QueueEntry& e, MSG* out) {
   auto& s = state();
@@ -315,6 +328,8 @@ bool CookEntry(QueueEntry& e, MSG* out) {
 
 using namespace detail;
 
+// ---- Hosts' input ----------------------------------------------------------------------
+
 namespace input {
 
 void MouseMove(int screenX, int screenY) {
@@ -456,6 +471,8 @@ void SurfaceLost(host::SurfaceId surface) {
 }
 
 }  // namespace input
+
+// ---- Queries ---------------------------------------------------------------------------
 
 std::int16_t GetKeyState(int vk) {
   BYTE k = state().keyState[vk & 0xFF];

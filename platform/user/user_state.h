@@ -134,11 +134,22 @@ UserState& state();
 // Destroys every window, forgets every class, empties the queue and resets input state.
 void ResetUser();
 
-// ---- Windows (windows.cpp) -------------------------------------------------------------
+// ---- The handle table (window_handles.cpp) -------------------------------------------------
 Window* Find(HWND hwnd);  // null for 0, stale or unknown handles
+HWND AllocateHandle();    // 0 when every handle is taken
+// Destroys the window's surface and frees its handle; the window is already unlinked.
+void FreeWindow(HWND hwnd);
+LONG ProcToken(WindowProc proc);
+WindowProc ProcFromToken(LONG token);
+
+// ---- The window tree (window_tree.cpp) ---------------------------------------------------
 bool IsTopLevel(const Window* w);
 Window* TopLevelOf(Window* w);
 bool IsDescendant(HWND ancestor, HWND hwnd);  // hwnd == ancestor counts
+// Takes the window out of its parent's children or the top-level list.
+void Unlink(Window* w);
+
+// ---- Window geometry (windows.cpp) -------------------------------------------------------
 // The parts of a window, each in the coordinates of its top-level surface.
 RECT WindowRectInSurface(const Window* w);
 RECT ClientRectInSurface(const Window* w);
@@ -156,10 +167,8 @@ RECT NonClientInsets(const Window* w);
 int ClientWidth(const Window* w);
 int ClientHeight(const Window* w);
 bool Visible(const Window* w);  // the window and all its ancestors
-LONG ProcToken(WindowProc proc);
-WindowProc ProcFromToken(LONG token);
 
-// ---- Classes and creation (classes.cpp, windows.cpp) --------------------------------------
+// ---- Classes and creation (classes.cpp, window_create.cpp) -------------------------------
 // `system` registers one of the standard control classes (global, found by any instance);
 // platform/user/controls/ registers its classes this way from RegisterControlClasses().
 WORD RegisterClassInternal(const WNDCLASS* wc, bool system);

@@ -58,6 +58,23 @@ TEST(RenderMeasureSurface, SinglePrecisionSumOfABrightSurface) {
   EXPECT_EQ(RenderState.SurfaceMin, 127.5f);
 }
 
+// The mean of levels of every value, past sums where each addition rounds to 2, 4 ... 8,
+// against the accumulator as the design writes it: the double sum rounded to float.
+TEST(RenderMeasureSurface, MeanMatchesTheRoundedDoubleSum) {
+  UseDefaultSettings(1);
+  Dib pattern = DistinctPattern();
+  const auto level = [](int c, int r) { return (c * 7919 + r * 104729 + c * r) % 256; };
+  Dib surface = MakeImage(1200, 900, level);
+  Dib picture = FreshPicture(pattern.get());
+  ASSERT_EQ(RenderSetup(pattern.get(), surface.get(), picture.get()), RenderRefusal::None);
+  float sum = 0;
+  for (int r = 0; r < 900; ++r) {
+    for (int c = 0; c < 1200; ++c) sum = static_cast<float>(static_cast<double>(sum) + level(c, r));
+  }
+  EXPECT_GT(sum, 0x1p27f);
+  EXPECT_EQ(RenderState.SurfaceMean, static_cast<float>(sum * 0.5 / (1200 * 900)));
+}
+
 TEST(RenderMeasureSurface, BoundsIgnoreMultiplicationButDepthUsesIt) {
   // Levels from 10 to 200.
   Dib surface = MakeImage(640, 480, [](int c, int) { return 10 + c * 190 / 639; });

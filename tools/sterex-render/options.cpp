@@ -5,10 +5,228 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "surface/surface_functions.h"
 
 namespace {
+
+// A switch that clears its flag (--no-dither).
+struct Clears {
+  bool ToolOptions::*flag;
+};
+
+// Where an option's value goes, which also says how its text is read:
+//   bool                      a switch; it takes no value
+//   Clears                    a switch that clears its flag
+//   int, unsigned, int16_t    a whole number from `low` to `high`
+//   float                     a finite number
+//   bool (optional)           on or off (also 1/0, yes/no, true/false)
+//   std::string               a name that is not empty; with an argument such as
+//                             "bmp|png", one of the words it lists
+//   std::vector<std::string>  one or more file names, up to the next option
+using Destination =
+    std::variant<bool ToolOptions::*, Clears, int ToolOptions::*, unsigned ToolOptions::*,
+                 std::optional<std::int16_t> ToolOptions::*, std::optional<float> ToolOptions::*,
+                 std::optional<bool> ToolOptions::*, std::string ToolOptions::*,
+                 std::vector<std::string> ToolOptions::*>;
+
+// A rule run on the value's text once the destination has taken it (or, for a switch, when
+// it was given a value); false refuses the argument with a one-line `error`.
+using ValueRule = bool (*)(const std::string& name, const std::string& value, ToolOptions& options,
+                           std::string& error);
+
+enum class Section { Input, Scene, Output };
+
+struct ToolOption {
+  const char* name;                // --name
+  const char* alias = nullptr;     // a short name, such as -o
+  const char* argument = nullptr;  // the value as --help shows it; none for a switch
+  Destination destination;
+  long low = 0;  // the range of a whole number
+  long high = 0;
+  ValueRule rule = nullptr;
+  // A switch whose value is optional: the next argument is its value when this accepts it.
+  bool (*takesNext)(std::string_view next) = nullptr;
+  bool ignoresValue = false;  // a switch that accepts and ignores "=value" (--quiet=1)
+  Section section;
+  // Lines of --help after the name; "{pattern}" stands for the default pattern.
+  const char* help;
+};
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool LooksLikeDots(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return AllDigits(text);
+  return AllDigits(text.substr(0, colon)) && AllDigits(text.substr(colon + 1));
+}
+
+bool ParseDots(const std::string& name, const std::string& text, ToolOptions& options,
+               std::string& error);
+
+// The options, in the order --help shows them within each section. Adding an option is a
+// row here (and its field in ToolOptions), with a rule when its value needs more than the
+// destination's reading.
+const ToolOption kOptions[] = {
+    {.name = "--function",
+     .argument = "ID",
+     .destination = &ToolOptions::functionId,
+     .low = kFirstSurfaceFunction,
+     .high = kLastSurfaceFunction,
+     .section = Section::Input,
+     .help = "generate the 640 by 480 surface from a built-in function:\n"
+             "  201  z = sin(x*x + y*y) / (x*x + y*y)\n"
+             "  202  z = sin(x) * sin(y)\n"
+             "  203  z = sin(x + y)\n"
+             "  204  z = sin(c * atan(y / x)) * sqrt(x*x + y*y)\n"
+             "  205  z = (x % c) * (y % c) * ((d - x) % c) * ((d - y) % c)"},
+    {.name = "--surface",
+     .argument = "FILE...",
+     .destination = &ToolOptions::surfacePaths,
+     .section = Section::Input,
+     .help = "read the surface (depth map) from each FILE: PNG (grey of 1 to\n"
+             "16 bits, RGB, RGBA, palette), JPEG, or BMP (1, 4, 8 or 24\n"
+             "bits). Brighter is nearer. Colours become grey by luminance,\n"
+             "0.299 red + 0.587 green + 0.114 blue; alpha is ignored. A 16-bit\n"
+             "map keeps its precision (level 65535 stands where 255 does); the\n"
+             "pixel values of an 8-bit BMP are its levels, as in Sterex."},
+    {.name = "--invert",
+     .destination = &ToolOptions::invert,
+     .section = Section::Input,
+     .help = "swap near and far (for maps made the other way round, and for\n"
+             "cross-eyed viewing)"},
+    {.name = "--pattern",
+     .argument = "FILE",
+     .destination = &ToolOptions::patternPath,
+     .section = Section::Input,
+     .help = "the pattern repeated at the left of every row: an 8-bit BMP as\n"
+             "Sterex takes it, or PNG, JPEG, or BMP of 1, 4 or 24 bits; true\n"
+             "colour is reduced to 256 colours (dithered)"},
+    {.name = "--no-dither",
+     .destination = Clears{&ToolOptions::dither},
+     .section = Section::Input,
+     .help = "reduce a true-colour pattern without dithering"},
+    {.name = "--random-dots",
+     .argument = "[N[:SEED]]",
+     .destination = &ToolOptions::randomDots,
+     .rule = ParseDots,
+     .takesNext = LooksLikeDots,
+     .section = Section::Input,
+     .help = "no pattern file: random dots of N colours (2 to 256; default 2,\n"
+             "black and white) from SEED (default 1), the same on every machine,\n"
+             "as wide as the widest strip the picture needs\n"
+             "Without --pattern or --random-dots, the pattern the settings file\n"
+             "names under DefaultPattern (the one Sterex last loaded: a bare\n"
+             "name is looked for in the current directory, then in the data\n"
+             "folder), or when it names none {pattern}"},
+    {.name = "--settings",
+     .argument = "FILE",
+     .destination = &ToolOptions::settingsPath,
+     .section = Section::Input,
+     .help = "scene settings in the STEREX.INI format (default: STEREX.INI in\n"
+             "the Sterex settings directory if it exists, else the defaults)"},
+
+    {.name = "--cols",
+     .argument = "N",
+     .destination = &ToolOptions::cols,
+     .low = -32768,
+     .high = 32767,
+     .section = Section::Scene,
+     .help = "picture width in pixels (default 800)"},
+    {.name = "--rows",
+     .argument = "N",
+     .destination = &ToolOptions::rows,
+     .low = -32768,
+     .high = 32767,
+     .section = Section::Scene,
+     .help = "picture height in pixels (default 600)"},
+    {.name = "--pixel-size",
+     .argument = "MM",
+     .destination = &ToolOptions::pixelSize,
+     .section = Section::Scene,
+     .help = "size of one picture pixel, mm (default 0.5)"},
+    {.name = "--eye-distance",
+     .argument = "MM",
+     .destination = &ToolOptions::eyeDistance,
+     .section = Section::Scene,
+     .help = "distance between the eyes, mm (default 90)"},
+    {.name = "--picture-distance",
+     .argument = "MM",
+     .destination = &ToolOptions::pictureDistance,
+     .section = Section::Scene,
+     .help = "distance from the eyes to the picture plane, mm (default 300)"},
+    {.name = "--multiplication",
+     .argument = "F",
+     .destination = &ToolOptions::multiplication,
+     .section = Section::Scene,
+     .help = "factor from grey levels to depth, no unit (default 1)"},
+    {.name = "--bias",
+     .argument = "MM",
+     .destination = &ToolOptions::bias,
+     .section = Section::Scene,
+     .help = "depth offset of the surface, mm; used with --average off\n"
+             "(default 0)"},
+    {.name = "--average",
+     .argument = "on|off",
+     .destination = &ToolOptions::average,
+     .section = Section::Scene,
+     .help = "use the surface's mean level as the bias (default on)"},
+
+    {.name = "--output",
+     .alias = "-o",
+     .argument = "FILE",
+     .destination = &ToolOptions::outputPath,
+     .section = Section::Output,
+     .help = "the picture: a BMP file, or PNG when FILE ends in .png; written\n"
+             "whole or not at all"},
+    {.name = "--output-dir",
+     .argument = "DIR",
+     .destination = &ToolOptions::outputDir,
+     .section = Section::Output,
+     .help = "one picture per surface in DIR, named after it (a.png gives\n"
+             "DIR/a.bmp); a surface that fails is reported and the others are\n"
+             "still made. The next surfaces are read, and finished pictures\n"
+             "written, while a picture is rendered"},
+    {.name = "--format",
+     .argument = "bmp|png",
+     .destination = &ToolOptions::format,
+     .section = Section::Output,
+     .help = "the pictures' format with --output-dir (default bmp)"},
+    {.name = "--guides",
+     .destination = &ToolOptions::guides,
+     .section = Section::Output,
+     .help = "add a band above the picture with two marks as far apart as the\n"
+             "scene's far plane repeats: fuse them into one first"},
+    {.name = "--threads",
+     .argument = "N",
+     .destination = &ToolOptions::threads,
+     .low = 1,
+     .high = 4096,
+     .section = Section::Output,
+     .help = "compute rows on N threads (default: all cores); the picture\n"
+             "is the same for every N"},
+    {.name = "--quiet",
+     .alias = "-q",
+     .destination = &ToolOptions::quiet,
+     .ignoresValue = true,
+     .section = Section::Output,
+     .help = "no progress bar (it is shown only when stderr is a terminal)"},
+    {.name = "--help",
+     .alias = "-h",
+     .destination = &ToolOptions::help,
+     .ignoresValue = true,
+     .section = Section::Output,
+     .help = "show this text"},
+};
 
 std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
@@ -44,159 +262,181 @@ bool ParseNumber(std::string_view name, const std::string& text, float& value, s
   return true;
 }
 
-bool ParseSwitch(std::string_view name, const std::string& text, std::int16_t& value,
-                 std::string& error) {
+bool ParseSwitch(std::string_view name, const std::string& text, bool& value, std::string& error) {
   for (const char* on : {"on", "1", "yes", "true"}) {
-    if (text == on) return value = 1, true;
+    if (text == on) return value = true, true;
   }
   for (const char* off : {"off", "0", "no", "false"}) {
-    if (text == off) return value = 0, true;
+    if (text == off) return value = false, true;
   }
   error = std::string(name) + ": " + Quoted(text) + " is not on or off";
   return false;
 }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-bool LooksLikeDots(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) return AllDigits(text);
-  return AllDigits(text.substr(0, colon)) && AllDigits(text.substr(colon + 1));
-}
-
 // N or N:SEED: colours 2 to 256, a seed of 32 bits.
-bool ParseDots(const std::string& text, ToolOptions& options, std::string& error) {
+bool ParseDots(const std::string& name, const std::string& text, ToolOptions& options,
+               std::string& error) {
   const std::size_t colon = text.find(':');
   long colours = 0;
-  if (!ParseWhole("--random-dots", text.substr(0, colon), 2, 256, colours, error)) return false;
+  if (!ParseWhole(name, text.substr(0, colon), 2, 256, colours, error)) return false;
   options.dotColours = static_cast<int>(colours);
   if (colon != std::string::npos) {
     long seed = 0;
-    if (!ParseWhole("--random-dots seed", text.substr(colon + 1), 0, 4294967295L, seed, error))
+    if (!ParseWhole(name + " seed", text.substr(colon + 1), 0, 4294967295L, seed, error))
       return false;
     options.dotSeed = static_cast<std::uint32_t>(seed);
   }
   return true;
 }
 
+// One of the words of an argument such as "bmp|png"; false with the words listed.
+bool ParseChoice(const std::string& name, const std::string& text, std::string_view words,
+                 std::string& error) {
+  std::string listed;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = words.find('|', start);
+    const std::string_view word = words.substr(start, bar - start);
+    if (text == word) return true;
+    listed += (listed.empty() ? "" : " or ") + std::string(word);
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  error = name + ": " + Quoted(text) + " is not " + listed;
+  return false;
+}
+
+bool IsSwitch(const ToolOption& option) {
+  return std::holds_alternative<bool ToolOptions::*>(option.destination) ||
+         std::holds_alternative<Clears>(option.destination);
+}
+
+const ToolOption* FindOption(std::string_view name) {
+  for (const ToolOption& option : kOptions) {
+    if (name == option.name || (option.alias != nullptr && name == option.alias)) return &option;
+  }
+  return nullptr;
+}
+
+// The arguments, read one at a time.
+struct Arguments {
+  int argc;
+  char** argv;
+  int i;
+  bool HasNext() const { return i + 1 < argc; }
+  const char* Next() const { return argv[i + 1]; }
+  const char* Take() { return argv[++i]; }
+};
+
+// Stores a value given to `option` under the name typed, `name`.
+bool Store(const ToolOption& option, const std::string& name, const std::string& value,
+           ToolOptions& options, std::string& error) {
+  const auto whole = [&](auto& field) {
+    long parsed = 0;
+    if (!ParseWhole(name, value, option.low, option.high, parsed, error)) return false;
+    field = static_cast<std::remove_reference_t<decltype(field)>>(parsed);
+    return true;
+  };
+  const Destination& d = option.destination;
+  if (auto* p = std::get_if<int ToolOptions::*>(&d)) return whole(options.**p);
+  if (auto* p = std::get_if<unsigned ToolOptions::*>(&d)) return whole(options.**p);
+  if (auto* p = std::get_if<std::optional<std::int16_t> ToolOptions::*>(&d)) {
+    long parsed = 0;
+    if (!ParseWhole(name, value, option.low, option.high, parsed, error)) return false;
+    options.** p = static_cast<std::int16_t>(parsed);
+    return true;
+  }
+  if (auto* p = std::get_if<std::optional<float> ToolOptions::*>(&d)) {
+    float number = 0;
+    if (!ParseNumber(name, value, number, error)) return false;
+    options.** p = number;
+    return true;
+  }
+  if (auto* p = std::get_if<std::optional<bool> ToolOptions::*>(&d)) {
+    bool on = false;
+    if (!ParseSwitch(name, value, on, error)) return false;
+    options.** p = on;
+    return true;
+  }
+  if (auto* p = std::get_if<std::string ToolOptions::*>(&d)) {
+    if (std::strchr(option.argument, '|') != nullptr) {
+      if (!ParseChoice(name, value, option.argument, error)) return false;
+    } else if (value.empty()) {
+      error = name + " needs a " +
+              (std::string_view(option.argument) == "DIR" ? "folder" : "file") + " name";
+      return false;
+    }
+    options.** p = value;
+    return true;
+  }
+  return true;
+}
+
+// Reads the option named `name` (as typed) at args.i, with the value after '=' if there
+// was one.
+bool ReadOption(const ToolOption& option, const std::string& name,
+                const std::optional<std::string>& inlineValue, Arguments& args,
+                ToolOptions& options, std::string& error) {
+  if (IsSwitch(option)) {
+    std::optional<std::string> value = inlineValue;
+    if (option.takesNext != nullptr) {
+      if (!value && args.HasNext() && option.takesNext(args.Next())) value = args.Take();
+    } else if (value && !option.ignoresValue) {
+      error = "unknown option " + Quoted(name);
+      return false;
+    }
+    if (value && option.rule != nullptr && !option.rule(name, *value, options, error)) {
+      return false;
+    }
+    if (auto* p = std::get_if<bool ToolOptions::*>(&option.destination)) options.** p = true;
+    if (auto* p = std::get_if<Clears>(&option.destination)) options.*(p->flag) = false;
+    return true;
+  }
+  if (auto* p = std::get_if<std::vector<std::string> ToolOptions::*>(&option.destination)) {
+    std::vector<std::string>& files = options.**p;
+    const std::string missing = name + " needs a file name";
+    if (inlineValue) {
+      if (inlineValue->empty()) return error = missing, false;
+      files.push_back(*inlineValue);
+    }
+    while (args.HasNext() && args.Next()[0] != '-') files.emplace_back(args.Take());
+    if (files.empty()) return error = missing, false;
+    return option.rule == nullptr || option.rule(name, files.back(), options, error);
+  }
+  std::string value;
+  if (inlineValue) {
+    value = *inlineValue;
+  } else if (args.HasNext()) {
+    value = args.Take();
+  } else {
+    error = name + " needs a value";
+    return false;
+  }
+  if (!Store(option, name, value, options, error)) return false;
+  return option.rule == nullptr || option.rule(name, value, options, error);
+}
+
 }  // namespace
 
 bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error) {
-  bool haveFunction = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    bool inlineValue = false;
-    if (arg.rfind("--", 0) == 0) {
-      if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        arg.resize(eq);
-        inlineValue = true;
+  for (Arguments args{argc, argv, 1}; args.i < argc; ++args.i) {
+    std::string name = argv[args.i];
+    std::optional<std::string> inlineValue;
+    if (name.rfind("--", 0) == 0) {
+      if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+        inlineValue = name.substr(eq + 1);
+        name.resize(eq);
       }
     }
-    if (arg == "-h" || arg == "--help") {
-      options.help = true;
-      continue;
-    }
-    if (arg == "-q" || arg == "--quiet") {
-      options.quiet = true;
-      continue;
-    }
-    if (!inlineValue && (arg == "--invert" || arg == "--no-dither" || arg == "--guides")) {
-      if (arg == "--invert") options.invert = true;
-      if (arg == "--no-dither") options.dither = false;
-      if (arg == "--guides") options.guides = true;
-      continue;
-    }
-    if (arg == "--random-dots") {
-      // The value is optional: the next argument is taken when it reads as N or N:SEED.
-      if (!inlineValue && i + 1 < argc && LooksLikeDots(argv[i + 1])) {
-        value = argv[++i];
-        inlineValue = true;
-      }
-      if (inlineValue && !ParseDots(value, options, error)) return false;
-      options.randomDots = true;
-      continue;
-    }
-    if (arg == "--surface") {
-      // One or more file names, up to the next option.
-      if (inlineValue) {
-        if (value.empty()) return error = "--surface needs a file name", false;
-        options.surfacePaths.push_back(value);
-      }
-      while (i + 1 < argc && argv[i + 1][0] != '-') options.surfacePaths.emplace_back(argv[++i]);
-      if (options.surfacePaths.empty()) return error = "--surface needs a file name", false;
-      continue;
-    }
-    static const char* const kWithValue[] = {
-        "--function",       "--pattern",    "--settings",     "-o",
-        "--output",         "--output-dir", "--format",       "--cols",
-        "--rows",           "--pixel-size", "--eye-distance", "--picture-distance",
-        "--multiplication", "--bias",       "--average",      "--threads"};
-    bool known = false;
-    for (const char* name : kWithValue) known = known || arg == name;
-    if (!known) {
-      error = arg.rfind('-', 0) == 0 ? "unknown option " + Quoted(arg)
-                                     : "unexpected argument " + Quoted(arg);
+    const ToolOption* option = FindOption(name);
+    if (option == nullptr) {
+      error = name.rfind('-', 0) == 0 ? "unknown option " + Quoted(name)
+                                      : "unexpected argument " + Quoted(name);
       return false;
     }
-    if (!inlineValue) {
-      if (i + 1 >= argc) {
-        error = arg + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-    }
-    long whole = 0;
-    float number = 0;
-    std::int16_t flag = 0;
-    if (arg == "--function") {
-      if (!ParseWhole(arg, value, kFirstSurfaceFunction, kLastSurfaceFunction, whole, error))
-        return false;
-      options.functionId = static_cast<int>(whole);
-      haveFunction = true;
-    } else if (arg == "--pattern") {
-      if (value.empty()) return error = "--pattern needs a file name", false;
-      options.patternPath = value;
-    } else if (arg == "--settings") {
-      if (value.empty()) return error = "--settings needs a file name", false;
-      options.settingsPath = value;
-    } else if (arg == "-o" || arg == "--output") {
-      if (value.empty()) return error = arg + " needs a file name", false;
-      options.outputPath = value;
-    } else if (arg == "--output-dir") {
-      if (value.empty()) return error = "--output-dir needs a folder name", false;
-      options.outputDir = value;
-    } else if (arg == "--format") {
-      if (value != "bmp" && value != "png") {
-        return error = "--format: " + Quoted(value) + " is not bmp or png", false;
-      }
-      options.format = value;
-    } else if (arg == "--cols" || arg == "--rows") {
-      if (!ParseWhole(arg, value, -32768, 32767, whole, error)) return false;
-      (arg == "--cols" ? options.cols : options.rows) = static_cast<std::int16_t>(whole);
-    } else if (arg == "--threads") {
-      if (!ParseWhole(arg, value, 1, 4096, whole, error)) return false;
-      options.threads = static_cast<unsigned>(whole);
-    } else if (arg == "--average") {
-      if (!ParseSwitch(arg, value, flag, error)) return false;
-      options.average = flag;
-    } else {
-      if (!ParseNumber(arg, value, number, error)) return false;
-      if (arg == "--pixel-size") options.pixelSize = number;
-      if (arg == "--eye-distance") options.eyeDistance = number;
-      if (arg == "--picture-distance") options.pictureDistance = number;
-      if (arg == "--multiplication") options.multiplication = number;
-      if (arg == "--bias") options.bias = number;
-    }
+    if (!ReadOption(*option, name, inlineValue, args, options, error)) return false;
   }
   if (options.help) return true;
+  const bool haveFunction = options.functionId != 0;
   if (haveFunction == !options.surfacePaths.empty()) {
     error = haveFunction ? "give either --surface or --function, not both"
                          : "no surface: give --function 201..205 or --surface FILE";
@@ -228,70 +468,56 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
   return true;
 }
 
+namespace {
+
+constexpr std::size_t kHelpColumn = 25;  // where the lines after the names start
+
+void AppendOptionHelp(const ToolOption& option, const std::string& defaultPattern,
+                      std::string& text) {
+  std::string names = "  ";
+  if (option.alias != nullptr) names += std::string(option.alias) + ", ";
+  names += option.name;
+  if (option.argument != nullptr) names += std::string(" ") + option.argument;
+  text += names;
+  if (names.size() + 2 > kHelpColumn) {
+    text += "\n" + std::string(kHelpColumn, ' ');
+  } else {
+    text += std::string(kHelpColumn - names.size(), ' ');
+  }
+  std::string help = option.help;
+  if (const std::size_t at = help.find("{pattern}"); at != std::string::npos) {
+    help.replace(at, std::strlen("{pattern}"), defaultPattern);
+  }
+  for (std::size_t start = 0;;) {
+    const std::size_t end = help.find('\n', start);
+    text += help.substr(start, end - start) + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+    text += std::string(kHelpColumn, ' ');
+  }
+}
+
+}  // namespace
+
 std::string ToolHelpText(const std::string& defaultPattern) {
-  return R"(Usage: sterex-render (--function ID | --surface FILE...) (-o OUTPUT | --output-dir DIR)
+  std::string text =
+      R"(Usage: sterex-render (--function ID | --surface FILE...) (-o OUTPUT | --output-dir DIR)
                      [options]
 
 Renders a single-image stereogram without a window, exactly as Sterex's "Go!" does.
 Lengths are in millimetres.
-
-Input:
-  --function ID          generate the 640 by 480 surface from a built-in function:
-                           201  z = sin(x*x + y*y) / (x*x + y*y)
-                           202  z = sin(x) * sin(y)
-                           203  z = sin(x + y)
-                           204  z = sin(c * atan(y / x)) * sqrt(x*x + y*y)
-                           205  z = (x % c) * (y % c) * ((d - x) % c) * ((d - y) % c)
-  --surface FILE...      read the surface (depth map) from each FILE: PNG (grey of 1 to
-                         16 bits, RGB, RGBA, palette), JPEG, or BMP (1, 4, 8 or 24
-                         bits). Brighter is nearer. Colours become grey by luminance,
-                         0.299 red + 0.587 green + 0.114 blue; alpha is ignored. A 16-bit
-                         map keeps its precision (level 65535 stands where 255 does); the
-                         pixel values of an 8-bit BMP are its levels, as in Sterex.
-  --invert               swap near and far (for maps made the other way round, and for
-                         cross-eyed viewing)
-  --pattern FILE         the pattern repeated at the left of every row: an 8-bit BMP as
-                         Sterex takes it, or PNG, JPEG, or BMP of 1, 4 or 24 bits; true
-                         colour is reduced to 256 colours (dithered)
-  --no-dither            reduce a true-colour pattern without dithering
-  --random-dots [N[:SEED]]
-                         no pattern file: random dots of N colours (2 to 256; default 2,
-                         black and white) from SEED (default 1), the same on every machine,
-                         as wide as the widest strip the picture needs
-                         Without --pattern or --random-dots, the pattern the settings file
-                         names under DefaultPattern (the one Sterex last loaded: a bare
-                         name is looked for in the current directory, then in the data
-                         folder), or when it names none )" +
-         defaultPattern + R"(
-  --settings FILE        scene settings in the STEREX.INI format (default: STEREX.INI in
-                         the Sterex settings directory if it exists, else the defaults)
-
-Scene (each overrides the settings file):
-  --cols N               picture width in pixels (default 800)
-  --rows N               picture height in pixels (default 600)
-  --pixel-size MM        size of one picture pixel, mm (default 0.5)
-  --eye-distance MM      distance between the eyes, mm (default 90)
-  --picture-distance MM  distance from the eyes to the picture plane, mm (default 300)
-  --multiplication F     factor from grey levels to depth, no unit (default 1)
-  --bias MM              depth offset of the surface, mm; used with --average off
-                         (default 0)
-  --average on|off       use the surface's mean level as the bias (default on)
-
-Output:
-  -o, --output FILE      the picture: a BMP file, or PNG when FILE ends in .png; written
-                         whole or not at all
-  --output-dir DIR       one picture per surface in DIR, named after it (a.png gives
-                         DIR/a.bmp); a surface that fails is reported and the others are
-                         still made. The next surfaces are read, and finished pictures
-                         written, while a picture is rendered
-  --format bmp|png       the pictures' format with --output-dir (default bmp)
-  --guides               add a band above the picture with two marks as far apart as the
-                         scene's far plane repeats: fuse them into one first
-  --threads N            compute rows on N threads (default: all cores); the picture
-                         is the same for every N
-  -q, --quiet            no progress bar (it is shown only when stderr is a terminal)
-  -h, --help             show this text
-
+)";
+  static const std::pair<Section, const char*> kSections[] = {
+      {Section::Input, "Input:"},
+      {Section::Scene, "Scene (each overrides the settings file):"},
+      {Section::Output, "Output:"}};
+  for (const auto& [section, title] : kSections) {
+    text += std::string("\n") + title + "\n";
+    for (const ToolOption& option : kOptions) {
+      if (option.section == section) AppendOptionHelp(option, defaultPattern, text);
+    }
+  }
+  text += R"(
 Examples:
   sterex-render --function 204 -o waves.png
   sterex-render --surface depth16.png --pattern leaves.jpg --guides -o scene.png
@@ -300,4 +526,5 @@ Examples:
 Exit status: 0 when every picture was written, 1 when one could not be made, 2 for a
 mistake on the command line.
 )";
+  return text;
 }

@@ -9,7 +9,7 @@
 struct ToolOptions {
   // The surface: image files or one of the built-in functions (exactly one of the two).
   std::vector<std::string> surfacePaths;
-  int functionId = 0;
+  int functionId = 0;       // 0: none given
   bool invert = false;      // swap near and far
   std::string patternPath;  // empty: the settings file's DefaultPattern, or the default
   bool dither = true;       // when a true-colour pattern is reduced to 256 colours
@@ -30,16 +30,17 @@ struct ToolOptions {
   std::optional<float> pictureDistance;
   std::optional<float> multiplication;
   std::optional<float> bias;
-  std::optional<std::int16_t> average;
+  std::optional<bool> average;
 
   unsigned threads = 0;  // 0: all cores
   bool quiet = false;
   bool help = false;
 };
 
-// Parses the arguments. On a mistake returns false with a one-line description in `error`
-// naming the option and the value.
+// Parses the arguments by the option table in options.cpp. On a mistake returns false with
+// a one-line description in `error` naming the option and the value.
 bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error);
 
-// The --help text; `defaultPattern` is shown as the pattern's default.
+// The --help text, made from the same table; `defaultPattern` is shown as the pattern's
+// default.
 std::string ToolHelpText(const std::string& defaultPattern);

@@ -1,6 +1,14 @@
 // The "edit" class, single line: typing, a caret and a selection (mouse drag, Shift with
 // the arrows, Home and End), cut, copy and paste through the desktop's clipboard, a text
 // limit, sideways scrolling, and EN_CHANGE after every change of the text.
+//
+// Sections:
+//   The record       text, selection, scroll, font widths, one level of undo
+//   Measuring        character positions, the visible width, the index at a point
+//   Changing the text   selection, replacement, clipboard, undo, deletion
+//   Keyboard and mouse
+//   Painting
+//   Messages         WM_SETTEXT/WM_GETTEXT, EM_SETSEL and the procedure
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -13,6 +21,8 @@ namespace detail {
 namespace {
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- The record ------------------------------------------------------------------------
 
 constexpr int kDefaultLimit = 30000;
 constexpr int kMargin = 1;  // pixels between the client edge and the text
@@ -38,6 +48,8 @@ struct EditRecord {
 EditRecord* Rec(HWND hwnd) {
   return RecordOf<EditRecord>(hwnd, EditProc);
 }
+
+// ---- Measuring -------------------------------------------------------------------------
 
 int SelMin(const EditRecord& e) {
   return std::min(e.anchor, e.caret);
@@ -114,6 +126,8 @@ void ShowCaretPosition(HWND hwnd, EditRecord& e) {
   int total = XOf(e, Len(e));
   if (e.scroll > 0 && total - e.scroll < w - 1) e.scroll = std::max(0, total - w + 1);
 }
+
+// ---- Changing the text -----------------------------------------------------------------
 
 void SetSelection(HWND hwnd, EditRecord& e, int anchor, int caret) {
   anchor = std::clamp(anchor, 0, Len(e));
@@ -215,6 +229,8 @@ void DeleteOne(HWND hwnd, EditRecord& e, bool before) {
   }
   ReplaceSelection(hwnd, e, "");
 }
+
+// ---- Keyboard and mouse ----------------------------------------------------------------
 
 bool IsWordChar(char c) {
   auto u = static_cast<unsigned char>(c);
@@ -332,6 +348,8 @@ void OnMouse(HWND hwnd, EditRecord& e, UINT message, LPARAM lParam) {
   }
 }
 
+// ---- Painting --------------------------------------------------------------------------
+
 void DrawRun(HDC dc, const EditRecord& e, int from, int to, int x, int y, const RECT& clip) {
   if (to <= from) return;
   ExtTextOut(dc, x, y, ETO_CLIPPED, &clip, e.text.data() + from, static_cast<UINT>(to - from),
@@ -391,6 +409,8 @@ void Paint(HWND hwnd, EditRecord& e) {
   }
   EndPaint(hwnd, &ps);
 }
+
+// ---- Messages --------------------------------------------------------------------------
 
 LRESULT SetText(HWND hwnd, EditRecord& e, LPARAM lParam) {
   auto* text = reinterpret_cast<LPCSTR>(lParam);

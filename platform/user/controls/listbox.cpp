@@ -2,6 +2,17 @@
 // sorting, keyboard and mouse selection, a vertical scroll bar drawn at the right of the
 // client area, LB_DIR filling, and LBN_ notifications. The same procedure serves as a
 // combo box's drop-down list (see listbox_internal.h).
+//
+// Sections:
+//   The record       the items, the selection and the scroll state of one list box
+//   Layout           item rectangles, the scroll bar, scrolling to an item
+//   Owner drawing    WM_DRAWITEM and WM_DELETEITEM to the owner
+//   Painting
+//   Items            adding, inserting, deleting, finding, LB_DIR
+//   Selection        setting it, keyboard navigation
+//   Mouse            item clicks, drags and the scroll bar
+//   Creation and focus
+//   The procedure    ListBoxProc and its messages
 #include <strings.h>
 
 #include <algorithm>
@@ -21,6 +32,8 @@ namespace detail {
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace {
+
+// ---- The record ------------------------------------------------------------------------
 
 constexpr int kMaxItems = 32767;
 constexpr int kTextIndent = 2;
@@ -671,6 +684,8 @@ void OnVScroll(HWND hwnd, ListRecord& r, WPARAM code, LPARAM lParam) {
 }
 
 }  // namespace
+
+// ---- The procedure ---------------------------------------------------------------------
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ListRecord* r = ManageRecord<ListRecord>(hwnd, message, ListBoxProc);

@@ -3,6 +3,15 @@
 // posts. The loop is nested inside the dispatch that opened the menu (like
 // TrackPopupMenu), so a program that pumps messages itself during a long computation
 // (PeekMessage) opens menus the same way and gets the chosen command from its own queue.
+//
+// Sections:
+//   The tracker      the state of the one tracking in progress
+//   Geometry         bar items on the screen, items and their popups
+//   Messages to the owner   WM_MENUSELECT
+//   Opening and closing     levels, the bar selection, choosing an item
+//   Input            mouse, characters and keys while tracking
+//   The loop         the nested message loop, starting and ending
+//   Entry points     keyboard and mouse menu commands, TrackPopupMenu
 #include <algorithm>
 #include <cctype>
 
@@ -18,6 +27,8 @@ namespace w16 {
 namespace detail {
 
 namespace {
+
+// ---- The tracker -----------------------------------------------------------------------
 
 constexpr int kSystemItem = -2;  // the system menu's place before the bar's first item
 constexpr int kNone = -1;
@@ -432,6 +443,8 @@ void OnKeyDown(const MSG& m) {
   }
 }
 
+// ---- The loop --------------------------------------------------------------------------
+
 bool IsMouse(UINT msg) {
   return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
          (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
@@ -519,6 +532,8 @@ void End() {
 }
 
 }  // namespace
+
+// ---- Entry points ----------------------------------------------------------------------
 
 bool IsTracking() {
   return T().active;
