@@ -1,14 +1,17 @@
 // The commands that read or write images through the file dialogs, and the generation of
 // a surface.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "app/state/app_state.h"
 #include "app/commands.h"
-#include "app/settings/load_settings.h"
 #include "app/main_window.h"
+#include "app/settings/load_settings.h"
 #include "app/settings/scene_settings.h"
+#include "app/state/app_state.h"
 #include "dialogs/select_dialog.h"
+#include "image/dib_handle.h"
+#include "image/dib_info_header.h"
 #include "image/dibfile.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/kernel.h"
@@ -116,8 +119,17 @@ void SaveOutputCommand(HWND window) {
     return;
   }
   if (!AskForFile(GetSaveFileName, kSaveFlags, "Save Output")) return;
-  int reason = 0;
-  if (DibWriteFile(AppState.FileName, AppState.Picture, &reason) != 0) {
+  // The picture has the pattern's header, which may be one that viewers do not read
+  // (a core header, or an information header shortened or extended): the file always
+  // gets the 40-byte one.
+  Dib copy;
+  const BYTE* picture = AppState.Picture;
+  if (DibHeaderSize(picture) != 40) {
+    copy.reset(DibWithInfoHeader(picture));
+    picture = copy.get();
+  }
+  int reason = ENOMEM;
+  if (picture == nullptr || DibWriteFile(AppState.FileName, picture, &reason) != 0) {
     const std::string text =
         std::string("Cannot write DIB output file !\n") + std::strerror(reason);
     ShowError(window, text.c_str());

@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstddef>
 #include <vector>
 
@@ -15,6 +17,24 @@ void OnPngError(png_structp png, png_const_charp message) {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
+
+// libpng's own writer reports every failed write as "Write Error": this one gives the
+// system's reason (a full disk, a file-size limit).
+void OnPngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fwrite(data, 1, length, file) != length) {
+    png_error(png, errno != 0 ? std::strerror(errno) : "the file cannot be written");
+  }
+}
+
+void OnPngFlush(png_structp png) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fflush(file) != 0) {
+    png_error(png, errno != 0 ? std::strerror(errno) : "the file cannot be written");
+  }
+}
 
 // The colour table as PNG palette entries, grown with black entries to cover every
 // pixel value the picture holds (a pattern may use indices past its own table).
@@ -63,7 +83,7 @@ bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error) {
     if (error.empty()) error = "cannot write the PNG file";
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, OnPngWrite, OnPngFlush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
