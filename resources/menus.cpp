@@ -36,9 +36,8 @@ MenuTemplate ProgramMenu(const char* name, bool computing) {
       {"&About...", IDM_ABOUT, MF_STRING, {}},
   };
   // "&Go!" is greyed until a pattern and a surface exist; "&Stop!" is always enabled.
-  MenuItemTemplate command = computing
-                                 ? MenuItemTemplate{"&Stop!", IDM_STOP, MF_STRING, {}}
-                                 : MenuItemTemplate{"&Go!", IDM_GO, MF_GRAYED, {}};
+  MenuItemTemplate command = computing ? MenuItemTemplate{"&Stop!", IDM_STOP, MF_STRING, {}}
+                                       : MenuItemTemplate{"&Go!", IDM_GO, MF_GRAYED, {}};
   return MenuTemplate{name, {file, command, options, help}};
 }
 

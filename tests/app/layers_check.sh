@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The layers of the program: render/, surface/, image/, dialogs/, controls/ and the batch
-# tool may include app/'s lower pieces (app/settings/, app/state/) but never the files at
-# app/'s top level (the main window, its commands, start-up); and the batch tool, which
-# renders without a window, carries no window code.
+# The layers of the program: render/ (render/inputs/ included), surface/, image/,
+# dialogs/, controls/ and the batch tool may include app/'s lower pieces (app/settings/,
+# app/state/) but never the files at app/'s top level (the main window, its commands,
+# start-up); and the batch tool, which renders without a window, carries no window code.
 # Usage: layers_check.sh SOURCE_DIR BATCH_TOOL
 set -euo pipefail
 src=$1

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dib_handle.h"
+#include "image/dib_handle.h"
 
 // The horizontal distance in pixels between the two eyes' views of the surface's lowest
 // point, from the render core's state after set-up.

@@ -17,17 +17,17 @@
 
 #include "app/settings/scene_settings.h"
 #include "default_pattern.h"
-#include "dib_handle.h"
 #include "guides.h"
+#include "image/dib_handle.h"
 #include "options.h"
-#include "pattern_input.h"
 #include "picture_output.h"
 #include "picture_run.h"
 #include "render/batch_driver.h"
+#include "render/inputs/pattern_input.h"
+#include "render/inputs/surface_input.h"
 #include "render/picture_rows.h"
 #include "run_console.h"
 #include "surface/surface_functions.h"
-#include "surface_input.h"
 
 namespace {
 

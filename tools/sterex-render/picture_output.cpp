@@ -15,8 +15,8 @@
 #include <random>
 
 #include "image/dibfile.h"
+#include "image/png_file.h"
 #include "platform/kernel/file_mode.h"
-#include "png_file.h"
 
 namespace {
 

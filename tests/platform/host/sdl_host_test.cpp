@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "platform/host/sdl_detail.h"
+#include "platform/host/sdl/detail.h"
 #include "platform/user/input.h"
 #include "platform/user/user.h"
 #include "tests/platform/host/recording_input.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dib_handle.h"
+#include "image/dib_handle.h"
 
 // Reads the pattern. A palette image keeps its palette and indices; a grey image becomes
 // a palette of greys; a true-colour image is reduced to 256 colours (libimagequant), with

@@ -1,4 +1,4 @@
-#include "surface_input.h"
+#include "render/inputs/surface_input.h"
 
 #include <algorithm>
 

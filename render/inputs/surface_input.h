@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dib_handle.h"
+#include "image/dib_handle.h"
 #include "render/picture_rows.h"
 
 struct SurfaceInput {

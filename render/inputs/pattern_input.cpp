@@ -1,4 +1,4 @@
-#include "pattern_input.h"
+#include "render/inputs/pattern_input.h"
 
 #include <libimagequant.h>
 

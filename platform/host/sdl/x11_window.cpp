@@ -1,7 +1,7 @@
 // X11 details of the SDL2 host's native windows (see x11_window.h). Window manager
 // conventions used: the Motif hints (_MOTIF_WM_HINTS), the extended hints' window type,
 // _NET_REQUEST_FRAME_EXTENTS and _NET_FRAME_EXTENTS.
-#include "platform/host/x11_window.h"
+#include "platform/host/sdl/x11_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
