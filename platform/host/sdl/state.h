@@ -64,12 +64,6 @@ struct Surface {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-struct Audio {
-  bool tried = false;
-  SDL_AudioDeviceID device = 0;
-  std::vector<Sint16> tone;
-};
-
 struct State {
   std::map<SurfaceId, std::unique_ptr<Surface>> surfaces;
   SurfaceId next_id = 1;
@@ -81,7 +75,6 @@ struct State {
   bool key_left_alt = false;
   int mouse_x = INT_MIN, mouse_y = INT_MIN;  // the last position given to the layer
   SDL_Cursor* cursors[5] = {};
-  Audio audio;
   bool quit = false;
   Uint64 pumps = 0;
   // The frames the window manager puts around decorated surfaces, by surface flags.

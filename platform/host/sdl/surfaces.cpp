@@ -341,4 +341,9 @@ bool SdlSurfaceOnScreen(SurfaceId id) {
   return s && x11::OnScreen(s->x11);
 }
 
+unsigned long SdlNativeWindow(SurfaceId id) {
+  const sdl::Surface* s = sdl::find(id);
+  return s ? s->x11.window : 0;
+}
+
 }  // namespace w16::host::detail
