@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/host/host.h"
-#include "platform/host/sdl_detail.h"
+#include "platform/host/sdl/detail.h"
 
 namespace {
 

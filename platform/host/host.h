@@ -1,7 +1,7 @@
 // The host contract: what the layer needs of a real (or pretend) screen. A host creates
 // native top-level surfaces, gives their pixels, presents dirty rectangles and turns
 // native input into calls of the layer's input queue (platform/user/input.h). Only
-// host/sdl.cpp includes SDL.
+// host/sdl/ includes SDL.
 #pragma once
 
 #include <cstdint>

@@ -9,15 +9,14 @@
 #   - a dialog and a message box opened ten times open at the same place each time, and
 #     a window's client area lands where the program asked;
 #   - a close refused by a greyed Close leaves the window active with the keyboard.
-# Usage: desktop_e2e.sh controls_gallery dialogdemo menudemo OUTDIR
+# Usage: desktop_e2e.sh controls_gallery w16demo OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR:
 # progress-frame.png (the desktop's frame of a dialog), menu.png (a drop-down open).
 set -euo pipefail
 
 gallery=$1
-dialogdemo=$2
-menudemo=$3
-out=$4
+demo=$2
+out=$3
 name="desktop e2e"
 failed_shot=failed.png
 source "$(dirname "$0")/../../support/x_session.sh"
@@ -124,8 +123,8 @@ echo "desktop e2e: a destroyed dialog window came back at $px,$py; the program r
 stop_app
 
 # ---- Opening the same dialog and message box ten times ----------------------------------
-start "$dialogdemo"
-read -r dx dy dw dh < <(client_of '^dialogdemo$') || fail "dialogdemo did not appear"
+start "$demo" dialogs
+read -r dx dy dw dh < <(client_of '^w16demo dialogs$') || fail "w16demo dialogs did not appear"
 [[ "$dx $dy" == "40 40" ]] || fail "the main window's client area is at $dx,$dy, not at 40,40"
 # Presses key $2 in the window named $1 until it is gone.
 close_window() {
@@ -143,7 +142,7 @@ close_window() {
 open_window() {
   local i
   for ((i = 0; i < 5; i++)); do
-    timeout 10 xdotool search --onlyvisible --name '^dialogdemo$' windowactivate --sync \
+    timeout 10 xdotool search --onlyvisible --name '^w16demo dialogs$' windowactivate --sync \
       >/dev/null 2>&1 || true
     # shellcheck disable=SC2086
     xdotool key $2
@@ -176,9 +175,9 @@ echo "desktop e2e: the message box opened ten times at $first_x,$first_y"
 stop_app
 
 # ---- A refused close leaves the window active -------------------------------------------
-start "$menudemo"
-read -r mx my mw mh < <(client_of '^menudemo$') || fail "menudemo did not appear"
-menu_id=$(xdotool search --onlyvisible --name '^menudemo$' | head -n 1)
+start "$demo" menus
+read -r mx my mw mh < <(client_of '^w16demo menus$') || fail "w16demo menus did not appear"
+menu_id=$(xdotool search --onlyvisible --name '^w16demo menus$' | head -n 1)
 # "Lock Close" prints its command and greys Close; $1 is how many times it has printed.
 lock_close_printed() {
   local i
@@ -193,7 +192,7 @@ lock_close_printed() {
   return 1
 }
 timeout 10 xdotool windowactivate --sync "$menu_id" >/dev/null 2>&1 || true
-lock_close_printed 1 || fail "menudemo took no keys"
+lock_close_printed 1 || fail "w16demo menus took no keys"
 # The desktop's close button, at the right end of the caption above the client area.
 xdotool mousemove "$((mx + mw - 10))" "$((my - 10))" click 1
 sleep 0.5

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/host/sdl_detail.h"
+#include "platform/host/sdl/detail.h"
 #include "tests/platform/host/recording_input.h"
 #include "tests/platform/host/sdl_display.h"
 

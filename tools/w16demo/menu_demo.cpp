@@ -1,12 +1,9 @@
-// menudemo: a window with a menu bar laid out like the program's (popups, a command on the
-// bar, a popup at the right end, greyed items, a system menu with Close greyed on demand),
-// for trying menus on a host by hand. Every command chosen is printed on stdout.
-//
-// The host is the SDL2 one unless STEREX_HOST names another.
+// The menu demo: a menu bar laid out like the program's (popups, a command on the bar, a
+// popup at the right end, greyed items, a system menu with Close greyed on demand). Every
+// command chosen is printed on stdout.
 #include <cstdio>
 
-#include "platform/gdi/gdi.h"
-#include "platform/host/host.h"
+#include "demo_window.h"
 #include "platform/user/menus/menu.h"
 #include "platform/user/user.h"
 
@@ -50,41 +47,21 @@ LRESULT DemoWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return DemoDefaultProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
 
-int main() {
-  // The SDL2 host unless STEREX_HOST names another.
-  if (!host::SelectHost(nullptr)) return 1;
-  WNDCLASS wc;
-  wc.lpfnWndProc = DemoWndProc;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = GetStockObject(WHITE_BRUSH);
-  wc.lpszClassName = "MenuDemo";
-  if (!RegisterClass(&wc)) {
-    std::fprintf(stderr, "menudemo: cannot register the window class\n");
-    return 1;
-  }
+int RunMenuDemo() {
   RECT r{0, 0, 400, 240};
   AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-  HWND hwnd = CreateWindow("MenuDemo", "menudemo", WS_OVERLAPPEDWINDOW, 80, 60, r.right - r.left,
-                           r.bottom - r.top, 0, BuildMenu(), 0, nullptr);
-  if (!hwnd) {
-    std::fprintf(stderr, "menudemo: cannot create the window\n");
-    return 1;
-  }
-  ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
-  MSG msg;
-  while (GetMessage(&msg, 0, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  return static_cast<int>(msg.wParam);
+  return RunDemoWindow({.className = "MenuDemo",
+                        .title = "w16demo menus",
+                        .proc = DemoWndProc,
+                        .menu = BuildMenu(),
+                        .x = 80,
+                        .y = 60,
+                        .cx = r.right - r.left,
+                        .cy = r.bottom - r.top});
 }

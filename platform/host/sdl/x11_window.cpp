@@ -1,8 +1,9 @@
 // X11 details of the SDL2 host's native windows (see x11_window.h). Window manager
 // conventions used: the Motif hints (_MOTIF_WM_HINTS), the extended hints' window type,
 // _NET_REQUEST_FRAME_EXTENTS and _NET_FRAME_EXTENTS.
-#include "platform/host/x11_window.h"
+#include "platform/host/sdl/x11_window.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -207,6 +208,13 @@ void QueueUnmapNotify(const NativeWindow& w) {
   e.xunmap.event = w.window;
   e.xunmap.window = w.window;
   XPutBackEvent(d, &e);
+}
+
+void Bell(const NativeWindow& w) {
+  Display* d = display_of(w);
+  if (!d) return;
+  if (!XkbBell(d, w.window, 0, None)) XBell(d, 0);
+  XFlush(d);
 }
 
 unsigned long DestroyedWindow(const void* xevent) {

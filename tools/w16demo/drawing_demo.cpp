@@ -1,14 +1,11 @@
-// w16demo: a small window on the platform layer for trying a host by hand (and for the
-// end-to-end test). It draws text and lines, puts a red cross at every left click, counts
-// the clicks, shows what was typed, and ends on Escape or when closed.
-//
-// The host is the SDL2 one unless STEREX_HOST names another.
+// The drawing demo: text and lines, a red cross at every left click, the clicks counted,
+// what was typed shown; it ends on Escape or when closed.
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "demo_window.h"
 #include "platform/gdi/gdi.h"
-#include "platform/host/host.h"
 #include "platform/user/user.h"
 
 using namespace w16;
@@ -85,42 +82,19 @@ LRESULT DemoWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) DestroyWindow(hwnd);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return DemoDefaultProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
 
-int main() {
-  // The SDL2 host unless STEREX_HOST names another.
-  if (!host::SelectHost(nullptr)) return 1;
-
-  WNDCLASS wc;
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = DemoWndProc;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = GetStockObject(WHITE_BRUSH);
-  wc.lpszClassName = "W16Demo";
-  if (!RegisterClass(&wc)) {
-    std::fprintf(stderr, "w16demo: cannot register the window class\n");
-    return 1;
-  }
-  HWND hwnd =
-      CreateWindow("W16Demo", "w16demo", WS_OVERLAPPEDWINDOW, 80, 60, 400, 300, 0, 0, 0, nullptr);
-  if (!hwnd) {
-    std::fprintf(stderr, "w16demo: cannot create the window\n");
-    return 1;
-  }
-  ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
-
-  MSG msg;
-  while (GetMessage(&msg, 0, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  return static_cast<int>(msg.wParam);
+int RunDrawingDemo() {
+  return RunDemoWindow({.className = "W16Demo",
+                        .title = "w16demo",
+                        .proc = DemoWndProc,
+                        .classStyle = CS_HREDRAW | CS_VREDRAW,
+                        .x = 80,
+                        .y = 60,
+                        .cx = 400,
+                        .cy = 300});
 }

@@ -1,12 +1,8 @@
-// dialogdemo: a main window with a menu whose commands open a dialog with every standard
-// control and the message boxes, for looking at them on a host by hand. The dialog opens
-// at start; closing it leaves the main window, whose menu opens it again.
-//
-// The host is the SDL2 one unless STEREX_HOST names another.
-#include <cstdio>
-
+// The dialog demo: a main window with a menu whose commands open a dialog with every
+// standard control and the message boxes. The dialog opens at start; closing it leaves the
+// main window, whose menu opens it again.
+#include "demo_window.h"
 #include "platform/gdi/gdi.h"
-#include "platform/host/host.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menus/menu.h"
@@ -124,46 +120,27 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           break;
       }
       break;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     default:
       break;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return DemoDefaultProc(hwnd, message, wParam, lParam);
+}
+
+void OpenDialogAtStart(HWND main) {
+  PostMessage(main, WM_COMMAND, kCmdDialog, 0);
 }
 
 }  // namespace
 
-int main() {
-  // The SDL2 host unless STEREX_HOST names another.
-  if (!host::SelectHost(nullptr)) return 1;
+int RunDialogDemo() {
   RegisterResources();
-
-  WNDCLASS wc;
-  wc.lpfnWndProc = MainProc;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = GetStockObject(WHITE_BRUSH);
-  wc.lpszClassName = "DialogDemo";
-  wc.lpszMenuName = "demo";
-  if (!RegisterClass(&wc)) {
-    std::fprintf(stderr, "dialogdemo: cannot register the window class\n");
-    return 1;
-  }
-  HWND main = CreateWindow("DialogDemo", "dialogdemo", WS_OVERLAPPEDWINDOW, 40, 40, 480, 360, 0, 0,
-                           0, nullptr);
-  if (!main) {
-    std::fprintf(stderr, "dialogdemo: cannot create the window\n");
-    return 1;
-  }
-  ShowWindow(main, SW_SHOWNORMAL);
-  UpdateWindow(main);
-  PostMessage(main, WM_COMMAND, kCmdDialog, 0);
-
-  MSG msg;
-  while (GetMessage(&msg, 0, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  return static_cast<int>(msg.wParam);
+  return RunDemoWindow({.className = "DialogDemo",
+                        .title = "w16demo dialogs",
+                        .proc = MainProc,
+                        .menuName = "demo",
+                        .x = 40,
+                        .y = 40,
+                        .cx = 480,
+                        .cy = 360},
+                       OpenDialogAtStart);
 }
