@@ -1,6 +1,8 @@
 // The menu commands through their dialogs, as a user answers them: patterns and surfaces
 // from files (refused ones reported, the right ones kept), the Generate dialog, saving
 // the picture (whole or not at all), About and Help, also while a picture is computed.
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -106,13 +108,16 @@ TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnImage
   const std::string notEightBit = "Opened DIB surface file has not 256 colors format !";
   const std::string cannotOpen = "Cannot open DIB surface file !";
   const std::string messages[] = {notEightBit + kDepthReason, notEightBit + kCompressedReason,
-                                  cannotOpen + kShortReason};
+                                  cannotOpen + kShortReason,
+                                  cannotOpen + "\nbitmap pixel offset lies outside the file"};
   const FileCase cases[] = {
       {"16 bits, which the reader refuses", {.bit_count = 16}, false, messages[0].c_str()},
       {"run-length compressed", {.compression = 1}, false, messages[1].c_str()},
       {"not a bitmap", {}, true, messages[2].c_str()},
+      {"rows offset past the file", {.off_bits = 1000000000}, false, messages[3].c_str()},
       {"24 bits, grey by luminance", {.width = 17, .bit_count = 24}, false, nullptr},
       {"4 bits", {.width = 19, .bit_count = 4}, false, nullptr},
+      {"8 bits, rows after a gap", {.width = 33, .height = 21, .gap = 10}, false, nullptr},
       {"8 bits", {.width = 33, .height = 21}, false, nullptr},
   };
   for (const FileCase& c : cases) {
@@ -138,6 +143,14 @@ TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnImage
       EXPECT_EQ(DibBitCount(AppState.Surface), 8);
       EXPECT_EQ(DibWidth(AppState.Surface), c.desc.width);
       EXPECT_TRUE(AppState.SurfaceLevels.empty());
+      if (c.desc.bit_count == 8) {
+        // The rows are the file's, from where its header says they start.
+        const std::vector<std::uint8_t> bytes = imagetest::make_bmp(c.desc);
+        const std::size_t rows_at = bytes[10] | bytes[11] << 8;
+        const std::size_t rows = imagetest::pixel_bytes_for(c.desc);
+        ASSERT_EQ(bytes.size(), rows_at + rows);
+        EXPECT_TRUE(std::equal(bytes.begin() + rows_at, bytes.end(), DibBits(AppState.Surface)));
+      }
     }
   }
   // A picture from the opened surface is the batch tool's.
