@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "render/render_core.h"
@@ -18,36 +17,36 @@ bool RowVectorSupported() {
 
 void RowVectorTables::Clear() {
   usable_ = false;
-  levels_.clear();
   depths_.clear();
   cellThresholds_.clear();
 }
 
-void RowVectorTables::Prepare(const RenderStateRecord& s) {
+void RowVectorTables::Prepare(const RenderStateRecord& s, CellTable cellTable) {
   Clear();
   if (!s.RowFastPath) return;
   const std::int32_t width = s.SampleWidth;
   const std::int32_t height = s.SampleHeight;
   if (width < 1 || height < 2 || width > 64000 || height > 64000) return;
-  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (cells > (std::size_t{1} << 26)) return;
-
   const bool deep = s.SurfaceLevels != nullptr;
-  const std::size_t levelBytes = deep ? 2 : 1;
-  levels_.assign(cells * levelBytes + 4, 0);
-  for (std::int32_t r = 0; r < height; ++r) {
-    const std::size_t row = static_cast<std::size_t>(r);
-    const void* from = deep ? static_cast<const void*>(s.SurfaceLevels + row * s.SurfaceRowLevels)
-                            : static_cast<const void*>(s.SurfaceBits + row * s.SurfaceRowBytes);
-    std::memcpy(levels_.data() + row * static_cast<std::size_t>(width) * levelBytes, from,
-                static_cast<std::size_t>(width) * levelBytes);
-  }
-  // One gather instead of two in every bisection step: the level's threshold by cell.
-  cellThresholds_.resize(cells);
-  for (std::size_t c = 0; c < cells; ++c) {
-    std::uint16_t level = levels_[c];
-    if (deep) std::memcpy(&level, levels_.data() + 2 * c, sizeof level);
-    cellThresholds_[c] = s.LevelThresholds[level];
+  const std::uint64_t stride = deep ? s.SurfaceRowLevels : s.SurfaceRowBytes;
+  if (stride < static_cast<std::uint64_t>(width)) return;
+  // The index past the last sampled level, which the gathers' 32-bit lanes must hold; and
+  // the gathers read whole 32-bit words of levels.
+  const std::uint64_t span =
+      (static_cast<std::uint64_t>(height) - 1) * stride + static_cast<std::uint64_t>(width);
+  if (span > std::uint64_t{1} << 31 || span < (deep ? 2u : 4u)) return;
+  // A small surface's threshold by cell saves the level's gather in every bisection
+  // step; a large one's would not stay in the caches, and takes 4 bytes a cell.
+  if (cellTable == CellTable::kBySize &&
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= kMostCellsWithTable) {
+    cellThresholds_.assign(static_cast<std::size_t>(span), 0.0f);
+    for (std::int32_t r = 0; r < height; ++r) {
+      const std::size_t at = static_cast<std::size_t>(r) * stride;
+      for (std::int32_t c = 0; c < width; ++c) {
+        const int level = deep ? s.SurfaceLevels[at + c] : s.SurfaceBits[at + c];
+        cellThresholds_[at + c] = s.LevelThresholds[level];
+      }
+    }
   }
   depths_.resize(deep ? 65536 : 256);
   for (std::size_t level = 0; level < depths_.size(); ++level) {
@@ -129,8 +128,13 @@ struct RowConstants {
   __m256i clampLow;   // -(SampleWidth / 2)
   __m256i rowHigh;    // half - 1
   __m256i rowLow;     // -half
-  __m256i stride;     // SampleWidth
-  __m256i base;       // (half - 1) x SampleWidth + SampleWidth / 2
+  __m256i stride;     // levels from one row of the surface to the next
+  __m256i base;       // (half - 1) x stride + SampleWidth / 2
+  // The last index at which a 32-bit word lies wholly inside the sampled levels.
+  __m256i lastWord;
+  const void* levels;           // the surface's levels, bottom row first
+  const float* thresholds;      // LevelThresholds
+  const float* cellThresholds;  // RowVectorTables::cellThresholds, or null
 };
 
 // The index of the sampled level at cells (i, j), as SampleLevel clamps them.
@@ -140,14 +144,22 @@ STEREX_AVX2 inline __m256i CellIndex(const RowConstants& k, __m256i i, __m256i j
   return _mm256_add_epi32(_mm256_sub_epi32(k.base, _mm256_mullo_epi32(cy, k.stride)), cx);
 }
 
+// The levels at the indices, read in place: each lane gathers the 32-bit word that starts
+// at its level, or, for the last levels of the surface, the last whole word and the level
+// shifted out of it, so that no read passes the last sampled level.
 template <typename Level>
-STEREX_AVX2 inline __m256i GatherLevels(const void* levels, __m256i index) {
+STEREX_AVX2 inline __m256i GatherLevels(const RowConstants& k, __m256i index) {
+  const __m256i start = _mm256_min_epi32(index, k.lastWord);
+  constexpr int kBits = 8 * sizeof(Level);
+  const __m256i shift =
+      _mm256_mullo_epi32(_mm256_sub_epi32(index, start), _mm256_set1_epi32(kBits));
   // The masked gathers, with every lane on: the plain ones leave GCC 12 warning of an
   // uninitialised source.
   const __m256i words =
-      _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), static_cast<const int*>(levels), index,
+      _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), static_cast<const int*>(k.levels), start,
                                   _mm256_set1_epi32(-1), sizeof(Level));
-  return _mm256_and_si256(words, _mm256_set1_epi32(sizeof(Level) == 1 ? 0xff : 0xffff));
+  return _mm256_and_si256(_mm256_srlv_epi32(words, shift),
+                          _mm256_set1_epi32(sizeof(Level) == 1 ? 0xff : 0xffff));
 }
 
 // Eight sight lines of one row, bisected together.
@@ -194,9 +206,8 @@ STEREX_AVX2 inline void StartLines(const RowConstants& k, SightLines& l, __m256i
 // One bisection step of every active lane of K groups, each operation for all groups
 // before the next, so that the groups' chains of dependent operations run side by side;
 // returns whether any lane is still active.
-template <int K>
-STEREX_AVX2 inline bool StepLines(const RowConstants& k, SightLines (&l)[K],
-                                  const float* thresholds) {
+template <typename Level, bool kCellTable, int K>
+STEREX_AVX2 inline bool StepLines(const RowConstants& k, SightLines (&l)[K]) {
   __m256 tM[K], xM[K], below[K];
   __m256i index[K];
 #pragma GCC unroll 8
@@ -212,8 +223,14 @@ STEREX_AVX2 inline bool StepLines(const RowConstants& k, SightLines (&l)[K],
   }
 #pragma GCC unroll 8
   for (int g = 0; g < K; ++g) {
-    const __m256 threshold = _mm256_mask_i32gather_ps(
-        _mm256_setzero_ps(), thresholds, index[g], _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4);
+    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    __m256 threshold;
+    if constexpr (kCellTable) {
+      threshold = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), k.cellThresholds, index[g], all, 4);
+    } else {
+      threshold = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), k.thresholds,
+                                           GatherLevels<Level>(k, index[g]), all, 4);
+    }
     below[g] = _mm256_cmp_ps(tM[g], threshold, _CMP_GE_OQ);
   }
   int active = 0;
@@ -261,7 +278,7 @@ STEREX_AVX2 inline __m128i Columns4(const ProjectionConstants& p, __m256d x, __m
       _mm256_add_pd(_mm256_add_pd(_mm256_div_pd(xp, p.pixelSize), p.centre), _mm256_set1_pd(0.5)));
 }
 
-template <typename Level>
+template <typename Level, bool kCellTable>
 __attribute__((target("avx2"))) void RowSources(const RenderStateRecord& s,
                                                 const RowVectorTables& tables, std::int16_t row,
                                                 int first, int count, std::int32_t* sources) {
@@ -280,8 +297,19 @@ __attribute__((target("avx2"))) void RowSources(const RenderStateRecord& s,
   k.clampLow = _mm256_set1_epi32(-(width / 2));
   k.rowHigh = _mm256_set1_epi32(half - 1);
   k.rowLow = _mm256_set1_epi32(-half);
-  k.stride = _mm256_set1_epi32(width);
-  k.base = _mm256_set1_epi32((half - 1) * width + width / 2);
+  const bool deep = s.SurfaceLevels != nullptr;
+  const std::int32_t stride =
+      static_cast<std::int32_t>(deep ? s.SurfaceRowLevels : s.SurfaceRowBytes);
+  k.stride = _mm256_set1_epi32(stride);
+  k.base = _mm256_set1_epi32((half - 1) * stride + width / 2);
+  // Prepare made sure that the last index, (2 half - 1) x stride + width - 1, fits, and
+  // that a whole word lies below it.
+  const std::int32_t lastIndex = (2 * half - 1) * stride + width - 1;
+  const std::int32_t wordLevels = 4 / static_cast<std::int32_t>(sizeof(Level));
+  k.lastWord = _mm256_set1_epi32(lastIndex - (wordLevels - 1));
+  k.levels = deep ? static_cast<const void*>(s.SurfaceLevels) : s.SurfaceBits;
+  k.thresholds = s.LevelThresholds;
+  k.cellThresholds = tables.cellThresholds();
 
   ProjectionConstants p;
   p.eye = _mm256_set1_pd(static_cast<double>(-s.EyeX));
@@ -290,9 +318,7 @@ __attribute__((target("avx2"))) void RowSources(const RenderStateRecord& s,
   p.pixelSize = _mm256_set1_pd(static_cast<double>(s.PixelSize));
   p.centre = _mm256_set1_pd(static_cast<double>(s.Cols / 2));
 
-  const void* levels = tables.levels();
   const double* depths = tables.depths();
-  const float* thresholds = tables.cellThresholds();
   const int last = first + count - 1;
 
   // Groups of eight lines step side by side, so that one group's gathers and conversions
@@ -308,15 +334,14 @@ __attribute__((target("avx2"))) void RowSources(const RenderStateRecord& s,
       StartLines(k, lines[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(cols)), p.centre,
                  p.pixelSize);
     }
-    while (StepLines(k, lines, thresholds)) {
+    while (StepLines<Level, kCellTable>(k, lines)) {
     }
     alignas(32) std::int32_t result[kColumns];
     for (int g = 0; g < kGroups; ++g) {
       const __m256 X = Middle(lines[g].xA, lines[g].xB);
       const __m256 Y = Middle(YAt(k, lines[g].tA), YAt(k, lines[g].tB));
-      const __m256i level = GatherLevels<Level>(
-          levels,
-          CellIndex(k, FloorOfQuotient8(X, k.inverseWidth), FloorOfQuotient8(Y, k.inverseHeight)));
+      const __m256i level = GatherLevels<Level>(k, CellIndex(k, FloorOfQuotient8(X, k.inverseWidth),
+                                                             FloorOfQuotient8(Y, k.inverseHeight)));
       const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
       const __m256d depthLow = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), depths,
                                                         _mm256_castsi256_si128(level), all, 8);
@@ -341,10 +366,17 @@ __attribute__((target("avx2"))) void FloorOfQuotientLanes(const float* x, float,
 
 void ComputeRowSourcesVector(const RenderStateRecord& s, const RowVectorTables& tables,
                              std::int16_t row, int first, int count, std::int32_t* sources) {
+  const bool cellTable = tables.cellThresholds() != nullptr;
   if (s.SurfaceLevels != nullptr) {
-    RowSources<std::uint16_t>(s, tables, row, first, count, sources);
+    if (cellTable) {
+      RowSources<std::uint16_t, true>(s, tables, row, first, count, sources);
+    } else {
+      RowSources<std::uint16_t, false>(s, tables, row, first, count, sources);
+    }
+  } else if (cellTable) {
+    RowSources<w16::BYTE, true>(s, tables, row, first, count, sources);
   } else {
-    RowSources<w16::BYTE>(s, tables, row, first, count, sources);
+    RowSources<w16::BYTE, false>(s, tables, row, first, count, sources);
   }
 }
 

@@ -6,6 +6,7 @@
 // processor would mispredict about every second time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,26 +21,30 @@ bool RowVectorSupported();
 // model, thresholds and sampling are complete. Empty (usable() false) when the settings or
 // the surface do not allow the vector loop: it needs the row loop's fast forms, sampling
 // sizes up to 64000 (so that a cell index beyond ±32000 is clamped as FloorToInt16's
-// would be) and a surface of at most 2^26 cells (the tables take 5 or 6 bytes a cell).
+// would be) and level indices that fit 31 bits. The surface's levels are read where they
+// are, not copied.
 class RowVectorTables {
  public:
-  void Prepare(const RenderStateRecord& s);
+  // Whether a small surface gets its threshold by cell (cellThresholds); tests take both.
+  enum class CellTable { kBySize, kNever };
+  void Prepare(const RenderStateRecord& s, CellTable cellTable = CellTable::kBySize);
   void Clear();
   bool usable() const { return usable_; }
-  // The sampled levels, SampleWidth by SampleHeight, rows bottom first without padding,
-  // and 4 bytes after the last level, so that a 32-bit gather may read any level.
-  const void* levels() const { return levels_.data(); }
+  // The threshold (LevelThresholds) of every sampled level, at the level's index in the
+  // surface; null for a surface of more than kMostCellsWithTable cells, whose levels are
+  // then gathered and their thresholds looked up.
+  const float* cellThresholds() const {
+    return cellThresholds_.empty() ? nullptr : cellThresholds_.data();
+  }
+  static constexpr std::size_t kMostCellsWithTable = std::size_t{1} << 20;
   // LevelDepth of every level.
   const double* depths() const { return depths_.data(); }
-  // The threshold (LevelThresholds) of every sampled level, in the same order.
-  const float* cellThresholds() const { return cellThresholds_.data(); }
   // The largest float not above the bisection's stop value PixelSize / 4: a float f is
   // above that value exactly when it is above this one.
   float stopBelow() const { return stopBelow_; }
 
  private:
   bool usable_ = false;
-  std::vector<std::uint8_t> levels_;
   std::vector<double> depths_;
   std::vector<float> cellThresholds_;
   float stopBelow_ = 0;

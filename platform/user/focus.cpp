@@ -26,7 +26,7 @@ void MoveToTop(HWND hwnd) {
 
 }  // namespace
 
-void Activate(HWND topLevel, WPARAM how) {
+void Activate(HWND topLevel, WPARAM how, bool fromDesktop) {
   auto& s = state();
   Window* w = Find(topLevel);
   if (!w || !IsTopLevel(w)) return;
@@ -44,7 +44,7 @@ void Activate(HWND topLevel, WPARAM how) {
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) MoveToTop(*it);
   if (topLevel == s.active) return;
   const host::Host* h = H();
-  if (w->surface && h && h->raise && (w->style & WS_VISIBLE)) h->raise(w->surface);
+  if (!fromDesktop && w->surface && h && h->raise && (w->style & WS_VISIBLE)) h->raise(w->surface);
   HWND old = s.active;
   s.active = topLevel;
   if (Find(old)) {

@@ -103,14 +103,31 @@ bool TopLevelDisabled(HWND hwnd) {
   return !top || (top->style & WS_DISABLED);
 }
 
-// Input meant for a window that a modal popup disabled goes to the popup instead.
-void BringUpModalPopup(HWND disabledTop) {
+constexpr DWORD kRedirectRepeatMs = 1000;
+
+// Input meant for a window that a modal popup disabled goes to the popup instead: the
+// layer activates it and asks the desktop once to do the same. When the desktop itself
+// focused the disabled window, the same request is not repeated for a while unless the user
+// acts in between, so a desktop that answers by focusing the owner again cannot start a
+// round of requests.
+void BringUpModalPopup(HWND disabledTop, bool fromDesktop) {
+  auto& s = state();
   HWND popup = EnabledOwnedPopup(disabledTop);
   if (!popup) return;
-  Activate(popup, WA_ACTIVE);
+  Activate(popup, WA_ACTIVE, true);
+  const DWORD now = Now();
+  if (fromDesktop && s.focusRedirect == popup && now - s.focusRedirectTime < kRedirectRepeatMs)
+    return;
+  s.focusRedirect = popup;
+  s.focusRedirectTime = now;
   Window* p = Find(popup);
   const host::Host* h = H();
   if (p && p->surface && h && h->raise) h->raise(p->surface);
+}
+
+// A press of a button or a key is the user's: the next redirect may ask the desktop again.
+void UserActed() {
+  state().focusRedirect = 0;
 }
 
 // ---- Cooking entries -------------------------------------------------------------------
@@ -131,6 +148,7 @@ bool CookMouse(QueueEntry& e, MSG* out) {
       base = e.down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
   }
   bool down = isButton && e.down;
+  if (down) UserActed();
   HWND target = 0;
   LRESULT code = HTCLIENT;
   if (Find(s.capture)) {
@@ -144,7 +162,7 @@ bool CookMouse(QueueEntry& e, MSG* out) {
     Hit hit = HitTestScreen(p);
     if (hit.topLevel && !hit.hwnd && TopLevelDisabled(hit.topLevel)) {
       if (down) {
-        BringUpModalPopup(hit.topLevel);
+        BringUpModalPopup(hit.topLevel, false);
         MessageBeep(0);
       }
       return false;
@@ -215,6 +233,7 @@ bool CookKey(QueueEntry& e, MSG* out) {
   auto& s = state();
   SetModifiers(s.keyState, e.modifiers);
   SetKey(s.keyState, e.vk, e.down);
+  if (e.down) UserActed();
   HWND target = KeyboardTarget();
   if (!target || TopLevelDisabled(target)) return false;
   bool alt = (e.modifiers & input::kAlt) || (e.vk == VK_MENU && e.down);
@@ -259,9 +278,9 @@ void CookFocus(QueueEntry& e) {
   HWND hwnd = w->hwnd;
   if (e.focused) {
     if (w->style & WS_DISABLED)
-      BringUpModalPopup(hwnd);
+      BringUpModalPopup(hwnd, true);
     else if (!(w->exStyle & WS_EX_W16_POPUPMENU))
-      Activate(hwnd, WA_ACTIVE);
+      Activate(hwnd, WA_ACTIVE, true);
   } else if (s.active == hwnd) {
     Deactivate();
   }
@@ -438,7 +457,7 @@ void CloseRequest(host::SurfaceId surface) {
   // The close button of a window that a modal popup disabled is input like any other:
   // it brings up the popup instead of closing the window under it.
   if (w->style & WS_DISABLED) {
-    BringUpModalPopup(w->hwnd);
+    BringUpModalPopup(w->hwnd, false);
     MessageBeep(0);
     return;
   }

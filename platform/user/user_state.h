@@ -99,6 +99,10 @@ struct UserState {
 
   HWND focus = 0;
   HWND active = 0;
+  // The modal popup the layer last asked the desktop to activate in place of the disabled
+  // window it had focused, and when; input from the user allows the next request at once.
+  HWND focusRedirect = 0;
+  DWORD focusRedirectTime = 0;
   HWND capture = 0;
   HWND buttonDownWindow = 0;  // implicit capture between button-down and button-up
   HCURSOR cursor = 0;
@@ -209,7 +213,10 @@ Hit HitTestScreen(POINT screen);
 Window* WindowOfSurface(host::SurfaceId surface);
 
 // ---- Focus and activation (focus.cpp) --------------------------------------------------
-void Activate(HWND topLevel, WPARAM how);
+// `fromDesktop`: the desktop has already given the window its focus, so it is not asked
+// again. Echoing each of its focus changes back as a request of our own makes two requests
+// in flight answer each other for ever.
+void Activate(HWND topLevel, WPARAM how, bool fromDesktop = false);
 void Deactivate();
 // The enabled, visible window owned (directly or not) by a disabled top-level window that
 // should take the input instead, topmost first; 0 when none.

@@ -1,6 +1,8 @@
 // The menu commands through their dialogs, as a user answers them: patterns and surfaces
 // from files (refused ones reported, the right ones kept), the Generate dialog, saving
 // the picture (whole or not at all), About and Help, also while a picture is computed.
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -150,6 +152,11 @@ TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnEight
        false,
        "Opened DIB surface file has not 256 colors format !"},
       {"not a bitmap", {}, true, "Cannot open DIB surface file !"},
+      {"rows offset past the file",
+       {.off_bits = 1000000000},
+       false,
+       "Cannot open DIB surface file !"},
+      {"8 bits, rows after a gap", {.width = 33, .height = 21, .gap = 10}, false, nullptr},
       {"8 bits", {.width = 33, .height = 21}, false, nullptr},
   };
   for (const FileCase& c : cases) {
@@ -176,6 +183,12 @@ TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnEight
       EXPECT_TRUE(boxes.empty());
       ASSERT_NE(AppState.Surface, nullptr);
       EXPECT_EQ(DibWidth(AppState.Surface), 33);
+      // The rows are the file's, from where its header says they start.
+      const std::vector<std::uint8_t> bytes = imagetest::make_bmp(c.desc);
+      const std::size_t rows_at = bytes[10] | bytes[11] << 8;
+      const std::size_t rows = imagetest::pixel_bytes_for(c.desc);
+      ASSERT_EQ(bytes.size(), rows_at + rows);
+      EXPECT_TRUE(std::equal(bytes.begin() + rows_at, bytes.end(), DibBits(AppState.Surface)));
     }
   }
   // A picture from the opened surface is the batch tool's.

@@ -184,4 +184,10 @@ for ((i = 0; i < 5; i++)); do
   timeout 4 tail --pid="$app_pid" -f /dev/null && break
 done
 x_expect_exit0 "$app_pid" 20 "Exit did not end the program"
+
+# The beeps (every Go! ends with one) started no sound server: no folder of its own
+# beside the settings or in them.
+for dir in "$XDG_CONFIG_HOME/pulse" "$XDG_CONFIG_HOME/sterex/pulse" "$HOME/.pulse"; do
+  [[ ! -e "$dir" ]] || fail "the program's beeps made $dir"
+done
 echo "$name: passed; screenshots in $out"

@@ -1,14 +1,18 @@
 // The vector row loop against the scalar one: every column's source, for 8- and 16-bit
-// surfaces, rough and smooth, with settings whose values round, columns that do not fill
-// the last group of lanes, and cells so small that their indices leave the 16-bit range.
+// surfaces, with thresholds by cell and with levels read in place, rough and smooth, with settings
+// whose values round, columns that do not fill the last group of lanes, and cells so small that
+// their indices leave the 16-bit range.
 #include "render/row_vector.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -21,20 +25,29 @@
 
 namespace {
 
-// Every column's source by the scalar row loop's forms and by the vector loop, compared
-// row by row; `stride` skips rows to keep large pictures quick.
+// Every column's source by the scalar row loop's forms and by the vector loop, with the
+// thresholds by cell and with the levels gathered in place, compared row by row; `stride`
+// skips rows to keep large pictures quick.
 void ExpectSourcesEqual(const RenderStateRecord& setUp, int stride, const char* what) {
   RenderStateRecord s = setUp;
   render_detail::PrepareRowState(s);
   ASSERT_NE(s.RowVector, nullptr) << what;
+  render_detail::RowVectorTables inPlace;
+  inPlace.Prepare(s, render_detail::RowVectorTables::CellTable::kNever);
+  ASSERT_TRUE(inPlace.usable()) << what;
+  ASSERT_EQ(inPlace.cellThresholds(), nullptr) << what;
   std::vector<std::int32_t> vector(s.Cols);
+  std::vector<std::int32_t> gathered(s.Cols);
   for (int row = 0; row < s.Rows; row += stride) {
     const auto r = static_cast<std::int16_t>(row);
     // From a first column that leaves a partial group of lanes at the end.
     const int first = row % 11;
     render_detail::ComputeRowSourcesVector(s, *s.RowVector, r, first, s.Cols - first,
                                            vector.data());
+    render_detail::ComputeRowSourcesVector(s, inPlace, r, first, s.Cols - first, gathered.data());
     for (int col = first; col < s.Cols; ++col) {
+      ASSERT_EQ(gathered[col - first], vector[col - first])
+          << what << " (levels in place) row " << row << " col " << col;
       float x, y;
       const bool deep = s.SurfaceLevels != nullptr;
       std::int16_t scalar;
@@ -51,6 +64,35 @@ void ExpectSourcesEqual(const RenderStateRecord& setUp, int stride, const char* 
     }
   }
 }
+
+// Levels whose last one ends where an unreadable page begins, so that a read past it
+// faults.
+class GuardedLevels {
+ public:
+  explicit GuardedLevels(const std::vector<std::uint16_t>& levels) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t bytes = levels.size() * sizeof(std::uint16_t);
+    const std::size_t pages = (bytes + page - 1) / page;
+    size_ = (pages + 1) * page;
+    void* block = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return;
+    block_ = static_cast<std::uint8_t*>(block);
+    mprotect(block_ + pages * page, page, PROT_NONE);
+    data_ = reinterpret_cast<std::uint16_t*>(block_ + pages * page - bytes);
+    std::memcpy(data_, levels.data(), bytes);
+  }
+  ~GuardedLevels() {
+    if (block_ != nullptr) munmap(block_, size_);
+  }
+  GuardedLevels(const GuardedLevels&) = delete;
+  GuardedLevels& operator=(const GuardedLevels&) = delete;
+  const std::uint16_t* data() const { return data_; }
+
+ private:
+  std::uint8_t* block_ = nullptr;
+  std::size_t size_ = 0;
+  std::uint16_t* data_ = nullptr;
+};
 
 class RenderRowVector : public ::testing::Test {
  protected:
@@ -152,6 +194,18 @@ TEST_F(RenderRowVector, DeepSurfaceSourcesEqualTheScalarLoop) {
   ASSERT_EQ(RenderSetupDeep(pattern.get(), DeepSurface{131, 77, padded.data(), 135}, picture.get()),
             RenderRefusal::None);
   ExpectSourcesEqual(RenderState, 1, "16-bit");
+  // Unpadded rows that end where an unreadable page begins, and cells so small that lines
+  // clamp to the corners: the last level is read without a read past it.
+  // (An even number of rows: an odd surface's top row is never sampled.)
+  GuardedLevels guarded({levels.begin(), levels.begin() + 131 * 76});
+  ASSERT_EQ(
+      RenderSetupDeep(pattern.get(), DeepSurface{131, 76, guarded.data(), 131}, picture.get()),
+      RenderRefusal::None);
+  ExpectSourcesEqual(RenderState, 1, "16-bit, unpadded");
+  RenderStateRecord s = RenderState;
+  s.CellWidth = 1e-3f;
+  s.CellHeight = 7e-4f;
+  ExpectSourcesEqual(s, 7, "16-bit, unpadded, tiny cells");
 }
 
 // Cells a thousandth of a millimetre wide put the sight lines' cell indices far beyond

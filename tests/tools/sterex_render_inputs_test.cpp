@@ -58,6 +58,24 @@ void WriteReferenceBmp(const fs::path& path, const std::function<int(int, int)>&
   WriteAll(path, TestBmp(kWidth, kHeight, 8, Bytes(MapSamples(1, 1, level)), GreyTable()));
 }
 
+// A BMP file with `gap` bytes between its colour table and its rows, bfOffBits and bfSize
+// telling so; or, with `offBits`, that offset written as it is.
+std::string WithGap(std::string bmp, std::size_t gap, std::uint32_t offBits = 0) {
+  const auto field = [&bmp](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bmp[at + i]);
+    return v;
+  };
+  const auto put = [&bmp](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  const std::uint32_t rowsAt = field(10);
+  bmp.insert(rowsAt, std::string(gap, '\x5A'));
+  put(2, static_cast<std::uint32_t>(bmp.size()));
+  put(10, offBits != 0 ? offBits : rowsAt + static_cast<std::uint32_t>(gap));
+  return bmp;
+}
+
 const std::vector<std::string> kSmallPicture = {"--cols", "480", "--rows", "120"};
 
 std::vector<std::string> With(std::vector<std::string> args,
@@ -81,11 +99,12 @@ TEST_F(SterexRenderInputs, EveryFormatOfADepthMapGivesTheSamePicture) {
   ASSERT_TRUE(WriteTestPng(dir_ / "rgba16.png", kWidth, kHeight, 4, 16, MapSamples(4, 257)));
   ASSERT_TRUE(WriteTestPng(dir_ / "palette.png", kWidth, kHeight, 1, 8, MapSamples(1, 1), palette));
   WriteAll(dir_ / "rgb24.bmp", TestBmp(kWidth, kHeight, 24, Bytes(MapSamples(3, 1)), {}));
+  WriteAll(dir_ / "gap.bmp", WithGap(ReadAll(dir_ / "reference.bmp"), 37));
   ASSERT_EQ(Tool(With({"--surface", "reference.bmp", "-o", "reference-picture.bmp"})).status, 0);
   const std::string expected = ReadAll(dir_ / "reference-picture.bmp");
 
   for (const char* input : {"grey8.png", "grey16.png", "greyalpha.png", "rgb8.png", "rgb16.png",
-                            "rgba8.png", "rgba16.png", "palette.png", "rgb24.bmp"}) {
+                            "rgba8.png", "rgba16.png", "palette.png", "rgb24.bmp", "gap.bmp"}) {
     const ToolRun run = Tool(With({"--surface", input, "-o", "picture.bmp"}));
     ASSERT_EQ(run.status, 0) << input << ": " << run.err;
     EXPECT_EQ(ReadAll(dir_ / "picture.bmp"), expected) << input;
@@ -468,6 +487,8 @@ TEST_F(SterexRenderInputs, BrokenFilesAreRefusedWithOneLine) {
   WriteAll(dir_ / "tall.bmp", TestBmp(2, 40000, 24, std::vector<std::uint8_t>(240000, 9), {}));
   WriteAll(dir_ / "wide8.bmp",
            TestBmp(40000, 2, 8, std::vector<std::uint8_t>(80000, 1), {0, 0, 0, 255, 255, 255}));
+  WriteAll(dir_ / "offset.bmp",
+           WithGap(TestBmp(4, 2, 24, std::vector<std::uint8_t>(24, 9), {}), 0, 1000000000));
   fs::remove(dir_ / "good.png");
   fs::remove(dir_ / "good.jpg");
 
@@ -490,6 +511,8 @@ TEST_F(SterexRenderInputs, BrokenFilesAreRefusedWithOneLine) {
       {"--pattern", "wide.bmp", "wide.bmp: the image is 40000 by 2 pixels; at most 32767"},
       {"--pattern", "tall.bmp", "tall.bmp: the image is 2 by 40000 pixels; at most 32767"},
       {"--pattern", "wide8.bmp", "wide8.bmp: the image is 40000 by 2 pixels; at most 32767"},
+      {"--surface", "offset.bmp", "offset.bmp: bitmap pixel offset lies outside the file"},
+      {"--pattern", "offset.bmp", "offset.bmp: bitmap pixel offset lies outside the file"},
   };
   const std::vector<std::string> before = Files();
   for (const auto& c : cases) {

@@ -17,11 +17,9 @@ bool SdlSurfaceConverts(SurfaceId id);
 double SdlFrameIntervalMs();
 // True when the surface's native window is mapped and on the screen.
 bool SdlSurfaceOnScreen(SurfaceId id);
+// The surface's native X11 window.
+unsigned long SdlNativeWindow(SurfaceId id);
 // How many times the surface's pixels have been shown since it was made.
 int SdlPresentationCount(SurfaceId id);
-// The beep device: true once every queued tone has been handed to the audio driver (or
-// when there is no device). Closing it lets the driver finish what it was given.
-bool SdlAudioIdle();
-void SdlCloseAudio();
 
 }  // namespace w16::host::detail

@@ -1,15 +1,8 @@
 // The SDL2 host's desktop services: cursors, mouse capture, beeps, the clipboard and the
 // screen size.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <numbers>
-#include <vector>
 
-#include "platform/host/sdl/detail.h"
 #include "platform/host/sdl/state.h"
 
 namespace w16::host::sdl {
@@ -29,73 +22,16 @@ void capture_mouse(bool on) {
   SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
-namespace {
-
-constexpr int kToneRate = 22050;
-
-std::vector<Sint16> make_tone() {
-  constexpr double kHz = 880.0;
-  constexpr int kSamples = kToneRate / 8;  // 125 ms
-  constexpr int kFade = kToneRate / 200;   // 5 ms ramps, so the tone does not click
-  std::vector<Sint16> tone(kSamples);
-  for (int i = 0; i < kSamples; ++i) {
-    const double ramp = std::min(
-        {1.0, static_cast<double>(i) / kFade, static_cast<double>(kSamples - 1 - i) / kFade});
-    const double v = std::sin(2.0 * std::numbers::pi * kHz * i / kToneRate) * ramp * 0.3;
-    tone[static_cast<std::size_t>(i)] = static_cast<Sint16>(std::lround(v * 32767.0));
-  }
-  return tone;
-}
-
-// ALSA reports a missing sound card on stderr; a beep that cannot sound is silent, so its
-// set-up is too.
-class QuietStderr {
- public:
-  QuietStderr() : m_saved(dup(STDERR_FILENO)) {
-    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (m_saved >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
-    if (null_fd >= 0) close(null_fd);
-  }
-  ~QuietStderr() {
-    if (m_saved < 0) return;
-    dup2(m_saved, STDERR_FILENO);
-    close(m_saved);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int m_saved;
-};
-
-void open_audio(Audio& a) {
-  a.tried = true;
-  QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec want{};
-  want.freq = kToneRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;
-  a.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (a.device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  a.tone = make_tone();
-}
-
-}  // namespace
-
+// The beep is the X server's bell, rung for the window with the keyboard (or any of
+// ours): the desktop turns it into its alert sound or flash, or silences it, as the user
+// chose. No audio device is opened, so no sound server is started for it either.
 void beep(unsigned) {
-  Audio& a = state().audio;
-  if (!a.tried) open_audio(a);
-  if (a.device == 0) return;
-  const auto bytes = static_cast<Uint32>(a.tone.size() * sizeof(Sint16));
-  // Beeps in quick succession do not pile up into a long noise.
-  if (SDL_GetQueuedAudioSize(a.device) > bytes) return;
-  SDL_QueueAudio(a.device, a.tone.data(), bytes);
-  SDL_PauseAudioDevice(a.device, 0);
+  const Surface* s = nullptr;
+  if (SDL_Window* focus = SDL_GetKeyboardFocus()) s = find(find_by_window(SDL_GetWindowID(focus)));
+  for (auto it = state().surfaces.begin(); !s && it != state().surfaces.end(); ++it) {
+    if (it->second->x11.display) s = it->second.get();
+  }
+  if (s) x11::Bell(s->x11);
 }
 
 bool get_clipboard_text(char* buffer, int size) {
@@ -125,18 +61,3 @@ void screen_size(int* w, int* h) {
   if (h) *h = r.h;
 }
 }  // namespace w16::host::sdl
-
-namespace w16::host::detail {
-
-bool SdlAudioIdle() {
-  const SDL_AudioDeviceID device = sdl::state().audio.device;
-  return device == 0 || SDL_GetQueuedAudioSize(device) == 0;
-}
-
-void SdlCloseAudio() {
-  sdl::Audio& a = sdl::state().audio;
-  if (a.device != 0) SDL_CloseAudioDevice(a.device);
-  a.device = 0;
-}
-
-}  // namespace w16::host::detail

@@ -37,8 +37,9 @@ struct Surface {
   SurfaceId owner = 0;
   std::vector<std::uint32_t> icon;  // ARGB, as set_icon gave it
   int icon_w = 0, icon_h = 0;
-  bool shown = false;      // shown as far as the layer is concerned
-  bool presented = false;  // the layer has presented pixels at least once
+  bool shown = false;                 // shown as far as the layer is concerned
+  bool presented = false;             // the layer has presented pixels at least once
+  bool minimized_by_program = false;  // set_window_state asked for it, not the desktop
   // The desktop needs the pixels again (exposed), or destroyed the native window; a
   // destroyed window with a close button gets its close request first.
   bool exposed = false;
@@ -64,12 +65,6 @@ struct Surface {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-struct Audio {
-  bool tried = false;
-  SDL_AudioDeviceID device = 0;
-  std::vector<Sint16> tone;
-};
-
 struct State {
   std::map<SurfaceId, std::unique_ptr<Surface>> surfaces;
   SurfaceId next_id = 1;
@@ -81,7 +76,6 @@ struct State {
   bool key_left_alt = false;
   int mouse_x = INT_MIN, mouse_y = INT_MIN;  // the last position given to the layer
   SDL_Cursor* cursors[5] = {};
-  Audio audio;
   bool quit = false;
   Uint64 pumps = 0;
   // The frames the window manager puts around decorated surfaces, by surface flags.

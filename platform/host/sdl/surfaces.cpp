@@ -309,6 +309,7 @@ void raise(SurfaceId id) {
 void set_window_state(SurfaceId id, WindowState state) {
   Surface* s = find(id);
   if (!s) return;
+  s->minimized_by_program = state == WindowState::Minimized;
   if (state == WindowState::Minimized)
     SDL_MinimizeWindow(s->window);
   else
@@ -339,6 +340,11 @@ bool SdlSurfaceConverts(SurfaceId id) {
 bool SdlSurfaceOnScreen(SurfaceId id) {
   const sdl::Surface* s = sdl::find(id);
   return s && x11::OnScreen(s->x11);
+}
+
+unsigned long SdlNativeWindow(SurfaceId id) {
+  const sdl::Surface* s = sdl::find(id);
+  return s ? s->x11.window : 0;
 }
 
 }  // namespace w16::host::detail

@@ -3,6 +3,7 @@
 // _NET_REQUEST_FRAME_EXTENTS and _NET_FRAME_EXTENTS.
 #include "platform/host/sdl/x11_window.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -207,6 +208,13 @@ void QueueUnmapNotify(const NativeWindow& w) {
   e.xunmap.event = w.window;
   e.xunmap.window = w.window;
   XPutBackEvent(d, &e);
+}
+
+void Bell(const NativeWindow& w) {
+  Display* d = display_of(w);
+  if (!d) return;
+  if (!XkbBell(d, w.window, 0, None)) XBell(d, 0);
+  XFlush(d);
 }
 
 unsigned long DestroyedWindow(const void* xevent) {

@@ -52,6 +52,10 @@ bool Exists(const NativeWindow& w);
 // one from a window that can no longer send it.
 void QueueUnmapNotify(const NativeWindow& w);
 
+// Rings the X server's bell at its default volume, for the window (the keyboard
+// extension's bell, which desktops answer with their own alert; the core bell without it).
+void Bell(const NativeWindow& w);
+
 // The window an X event (an XEvent*) says was destroyed, or 0 for any other event.
 unsigned long DestroyedWindow(const void* xevent);
 

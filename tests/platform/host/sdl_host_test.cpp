@@ -1,14 +1,13 @@
 // The SDL2 host on a private Xvfb (no window manager): pixels reach the screen, native
 // input reaches the input queue with screen coordinates, virtual keys and modifiers, the
-// desktop's moves are reported, beeps sound, and no display is a clear failure.
+// desktop's moves are reported, beeps ring the bell, and no display is a clear failure.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/host/sdl/detail.h"
 #include "platform/user/input.h"
 #include "platform/user/user.h"
+#include "tests/platform/host/bell_watcher.h"
 #include "tests/platform/host/recording_input.h"
 #include "tests/platform/host/sdl_display.h"
 
@@ -240,6 +240,38 @@ TEST_F(SdlHost, PopupMenuSurfaceIsPlacedExactly) {
   EXPECT_NE(PixelAt(shot, 613, 420), kGreen);
 }
 
+// What a window manager does when it minimises a window: it marks it hidden.
+void DesktopMinimises(SurfaceId id) {
+  ASSERT_EQ(sdltest::RunWithDisplay(
+                sdltest::Server(),
+                {"xprop", "-id", std::to_string(host::detail::SdlNativeWindow(id)), "-f",
+                 "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"}),
+            0);
+}
+
+// A window whose style has no minimise box is restored at once, and the layer never
+// hears it was minimised; one with the box, or one the program minimised, is reported.
+TEST_F(SdlHost, DesktopMinimiseIsReportedOnlyWithAMinimiseBox) {
+  constexpr unsigned kDialog =
+      host::kSurfaceDecorated | host::kSurfaceDialog | host::kSurfaceCloseBox;
+  const SurfaceId without = Shown(20, 20, 80, 60, "no box", kDialog);
+  const SurfaceId by_program = Shown(120, 20, 80, 60, "no box, minimised", kDialog);
+  const SurfaceId with = Shown(220, 20, 80, 60, "box", kDialog | host::kSurfaceMinimizeBox);
+  m_host->set_window_state(by_program, host::WindowState::Minimized);
+  Recorded().clear();
+  // Told in this order, so once the last is reported the others were read.
+  DesktopMinimises(without);
+  DesktopMinimises(by_program);
+  DesktopMinimises(with);
+  ASSERT_TRUE(
+      PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Minimized, with); }));
+  EXPECT_TRUE(sdltest::HaveRecorded(InputEvent::Minimized, by_program));
+  for (const InputEvent& e : Recorded()) {
+    EXPECT_FALSE(e.kind == InputEvent::Minimized && e.surface == without && e.down)
+        << "a window without a minimise box was reported minimised";
+  }
+}
+
 TEST_F(SdlHost, ClicksArriveAtScreenCoordinates) {
   const SurfaceId id =
       Shown(300, 200, 120, 100, "sdlhost-click", host::kSurfaceDecorated | host::kSurfaceResizable);
@@ -436,49 +468,22 @@ TEST_F(SdlHost, ClipboardAndScreenSize) {
   EXPECT_EQ(h, 768);
 }
 
-TEST_F(SdlHost, BeepPlaysAShortToneOnTheAudioDevice) {
-  const std::string file = ::testing::TempDir() + "sdlhost_beep.raw";
-  std::remove(file.c_str());
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);  // write as fast as the driver can
+// The beep is the server's bell, rung for one of the program's windows: no audio device
+// is opened (a sound server started for a beep leaves its files in the user's folders).
+TEST_F(SdlHost, BeepRingsTheServersBellForTheProgramsWindow) {
+  sdltest::BellWatcher watcher(sdltest::Server().display());
+  ASSERT_TRUE(watcher.ok()) << "no keyboard extension on the test server";
+  unsigned long window = 0;
+  // With no window there is nothing to ring for, and nothing breaks.
   m_host->beep(0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!host::detail::SdlAudioIdle() && std::chrono::steady_clock::now() < deadline) {
-  }
-  host::detail::SdlCloseAudio();
+  EXPECT_EQ(watcher.Bells(std::chrono::milliseconds(200), &window), 0);
 
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  std::remove(file.c_str());
-  ASSERT_GE(bytes.size(), 2u) << "nothing written by the disk audio driver";
-  std::size_t first = bytes.size(), last = 0;
-  int peak = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                             (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    if (s == 0) continue;
-    first = std::min(first, i / 2);
-    last = i / 2;
-    peak = std::max(peak, std::abs(static_cast<int>(s)));
-  }
-  EXPECT_GT(peak, 8000);  // audible, not a click of noise
-  ASSERT_LT(first, bytes.size());
-  const double seconds = static_cast<double>(last - first + 1) / 22050.0;
-  EXPECT_GT(seconds, 0.08);
-  EXPECT_LT(seconds, 0.2);  // short
-}
-
-TEST_F(SdlHost, BeepWithoutAnAudioDeviceIsSilent) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-        m_host->beep(0);
-        m_host->beep(0);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "^$");
+  const SurfaceId id = Shown(40, 40, 120, 80, "bell", host::kSurfaceDecorated);
+  m_host->beep(0);
+  m_host->beep(0);
+  EXPECT_EQ(watcher.Bells(std::chrono::milliseconds(500), &window), 2);
+  EXPECT_EQ(window, host::detail::SdlNativeWindow(id));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST(SdlHostStart, NoDisplayIsAClearFailure) {

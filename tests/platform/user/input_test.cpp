@@ -309,6 +309,112 @@ TEST_F(UserInput, OwnerOfAModalPopupStaysInert) {
   EXPECT_EQ(Count(field, WM_LBUTTONDOWN), 1);
 }
 
+// A desktop that is slow to report: it carries out every activation request the layer
+// makes (raise, or show with activation) before the layer reads the focus changes that
+// followed the earlier ones, as a window manager does when the program is busy.
+class LaggingDesktop {
+ public:
+  LaggingDesktop() {
+    host_ = *host::headless_host();
+    host_.raise = [](host::SurfaceId id) {
+      self_->requests_.push_back(id);
+      host::headless_host()->raise(id);
+    };
+    host_.show = [](host::SurfaceId id, bool visible, bool activate) {
+      if (visible && activate) self_->requests_.push_back(id);
+      host::headless_host()->show(id, visible, activate);
+    };
+    self_ = this;
+    host::set_current_host(&host_);
+  }
+  ~LaggingDesktop() {
+    host::set_current_host(host::headless_host());
+    self_ = nullptr;
+  }
+  // The desktop has these requests in flight; it answers them all, then the layer reads
+  // the focus changes, which may make requests for the next round. Returns the rounds
+  // that made requests, up to `limit`.
+  int Run(std::vector<host::SurfaceId> inFlight, host::SurfaceId focused, int limit = 20) {
+    requests_ = std::move(inFlight);
+    focused_ = focused;
+    int rounds = 0;
+    for (; rounds < limit && !requests_.empty(); ++rounds) {
+      std::vector<host::SurfaceId> now;
+      now.swap(requests_);
+      for (host::SurfaceId id : now) Focus(id);
+      w16::testing::RunUntilIdle();
+    }
+    return rounds;
+  }
+  // The desktop moves its focus by itself (a click on the frame, Alt+Tab).
+  void Focus(host::SurfaceId id) {
+    if (id == focused_) return;
+    if (focused_) input::FocusChanged(focused_, false);
+    input::FocusChanged(id, true);
+    focused_ = id;
+  }
+  host::SurfaceId focused() const { return focused_; }
+  std::vector<host::SurfaceId>& requests() { return requests_; }
+
+ private:
+  static inline LaggingDesktop* self_ = nullptr;
+  host::Host host_{};
+  std::vector<host::SurfaceId> requests_;
+  host::SurfaceId focused_ = 0;
+};
+
+host::SurfaceId SurfaceTitled(const char* title) {
+  for (host::SurfaceId id : host::headless::Stacking())
+    if (host::headless::Surface(id)->title == title) return id;
+  return 0;
+}
+
+TEST_F(UserInput, ActivationFollowsTheDesktopWithoutAskingItBack) {
+  // The owner disabled under its modal popup, and an unrelated window beside them.
+  SetWindowText(top, "owner");
+  HWND dialog = CreateWindow("Test", "dialog", WS_POPUP | WS_CAPTION, 150, 150, 100, 80, top, 0,
+                             kInstance, nullptr);
+  EnableWindow(top, FALSE);
+  ShowWindow(dialog, SW_SHOW);
+  HWND viewer = CreateWindow("Test", "viewer", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 100, 200,
+                             200, 0, 0, kInstance, nullptr);
+  wt::RunUntilIdle();
+  const host::SurfaceId owner = SurfaceTitled("owner"), popup = SurfaceTitled("dialog"),
+                        other = SurfaceTitled("viewer");
+  ASSERT_TRUE(owner && popup && other);
+  LaggingDesktop desktop;
+
+  // Two requests in flight (the popup's, then the viewer's the user clicked): each focus
+  // change they bring is taken as it is, and the layer ends where the desktop does.
+  EXPECT_EQ(desktop.Run({popup, other}, other), 1) << "the layer kept asking the desktop back";
+  EXPECT_EQ(GetActiveWindow(), viewer);
+  EXPECT_EQ(desktop.focused(), other);
+
+  // The desktop focusing the disabled owner brings up the popup with one request, even
+  // from a desktop that answers it by focusing the owner again.
+  desktop.Focus(owner);
+  wt::RunUntilIdle();
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  ASSERT_EQ(desktop.requests(), std::vector<host::SurfaceId>{popup});
+  desktop.requests().clear();
+  for (int i = 0; i < 5; ++i) {
+    desktop.Focus(popup);
+    desktop.Focus(owner);
+    wt::RunUntilIdle();
+  }
+  EXPECT_TRUE(desktop.requests().empty()) << desktop.requests().size() << " requests";
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  // A click of the user's on the owner asks again.
+  wt::ClickClient(top, 5, 5);
+  wt::RunUntilIdle();
+  EXPECT_EQ(desktop.requests(), std::vector<host::SurfaceId>{popup});
+
+  // The layer's own activations still ask the desktop.
+  desktop.requests().clear();
+  SetActiveWindow(viewer);
+  EXPECT_EQ(desktop.requests(), std::vector<host::SurfaceId>{other});
+}
+
 TEST_F(UserInput, TheWheelGoesToTheWindowUnderThePointerAndUpToItsParent) {
   HWND child = Child(top, 1, 10, 10, 100, 50, "Test");
   HWND other = Popup(700, 100, 50, 50);

@@ -1,0 +1,44 @@
+#include "tests/platform/host/bell_watcher.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+#include <thread>
+
+namespace sdltest {
+
+BellWatcher::BellWatcher(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  m_display = d;
+  if (!d) return;
+  int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (!XkbQueryExtension(d, &opcode, &m_event_base, &error, &major, &minor)) return;
+  XkbSelectEvents(d, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+  XSync(d, False);
+  m_ok = true;
+}
+
+BellWatcher::~BellWatcher() {
+  if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
+}
+
+int BellWatcher::Bells(std::chrono::milliseconds during, unsigned long* window) {
+  auto* d = static_cast<Display*>(m_display);
+  int bells = 0;
+  const auto until = std::chrono::steady_clock::now() + during;
+  while (std::chrono::steady_clock::now() < until) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      const auto* xkb = reinterpret_cast<const XkbAnyEvent*>(&e);
+      if (e.type == m_event_base && xkb->xkb_type == XkbBellNotify) {
+        ++bells;
+        *window = reinterpret_cast<const XkbBellNotifyEvent*>(&e)->window;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return bells;
+}
+
+}  // namespace sdltest
