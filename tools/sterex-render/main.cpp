@@ -21,6 +21,7 @@
 #include "image/dib_handle.h"
 #include "options.h"
 #include "picture_output.h"
+#include "picture_quality.h"
 #include "picture_run.h"
 #include "render/batch_driver.h"
 #include "render/inputs/pattern_input.h"
@@ -170,10 +171,12 @@ bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface
 }
 
 // Sets up the render core for the job's surface and computes every row of its picture.
-bool RenderPicture(const Run& run, const SurfaceInput& surface, Dib& picture, std::string& error) {
+bool RenderPicture(const Run& run, const std::string& name, const SurfaceInput& surface,
+                   Dib& picture, std::string& error) {
   const ToolOptions& options = run.options;
   const SceneSettingsRecord& s = SceneSettings;
   Dib dots;
+  QualityHold hold;
   if (options.randomDots) {
     if (!SetUpWithRandomDots(options, surface, dots, picture, error)) return false;
   } else {
@@ -191,6 +194,13 @@ bool RenderPicture(const Run& run, const SurfaceInput& surface, Dib& picture, st
   }
 
   RunConsole& console = run.console;
+  // Random dots are made as wide as the widest strip, and fitted again at finer columns.
+  const PictureQuality quality{options.fitPattern || options.randomDots, options.randomDots,
+                               options.oversample};
+  std::string warning;
+  if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
+  if (!warning.empty())
+    console.Report(name.empty() || run.options.outputDir.empty() ? warning : name + ": " + warning);
   const RenderRowsResult result =
       RenderRowsOnThreads(run.threads, [&console](int done) { console.Progress(done); });
   if (result.refusal != RenderRefusal::None) {
@@ -198,6 +208,7 @@ bool RenderPicture(const Run& run, const SurfaceInput& surface, Dib& picture, st
             std::to_string(s.Rows - 1 - result.row) + " from the top)";
     return false;
   }
+  if (!FinishOversampled(quality, picture, error)) return false;
   return true;
 }
 
@@ -308,7 +319,7 @@ int main(int argc, char** argv) {
   };
   stages.make = [&](std::size_t i) {
     JobState& state = states[i];
-    bool made = RenderPicture(run, state.surface, state.picture, state.error);
+    bool made = RenderPicture(run, jobs[i].surfacePath, state.surface, state.picture, state.error);
     state.surface = SurfaceInput{};  // its rows are done
     if (made) {
       console.PictureMade();
