@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include "app/state/app_state.h"
 #include "app/commands.h"
+#include "app/state/app_state.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/dialog_colour.h"
 #include "dialogs/file_dialog_hook.h"
@@ -48,6 +48,7 @@ void ReleaseImages() {
     if (*slot) DibFree(*slot);
     *slot = nullptr;
   }
+  AppState.SurfaceLevels = {};
 }
 
 void Paint(HWND window) {

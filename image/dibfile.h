@@ -21,12 +21,15 @@ enum class DibReadError {
   Compressed,       // compressed pixels
   TruncatedPixels,  // the block does not hold every row its header declares
   BadColorTable,    // the colour table reaches past the block
+  BadPixelOffset,   // bfOffBits leaves a gap after the colour table and lies past the block
 };
 
 // A short English phrase for the reason, for messages ("file is truncated").
 const char* DibReadErrorText(DibReadError error);
 
-// A new image, or null on any failure; `error` (may be null) receives the reason.
+// A new image, or null on any failure; `error` (may be null) receives the reason. Rows
+// that bfOffBits places after a gap following the colour table are read from there; the
+// image holds them right after its table, as every image in memory does.
 PackedDib DibReadFile(const char* path, DibReadError* error = nullptr);
 
 // Writes the image whole or not at all: the file is written beside the target and then

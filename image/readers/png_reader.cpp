@@ -84,12 +84,46 @@ void ConvertRow(const PngState& state, const png_byte* row, int channels, int bi
   }
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+bool IsChunkType(const std::uint8_t* type) {
+  return std::all_of(type, type + 4, [](std::uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+// Walks the chunks from the signature to IEND and checks that each one's length lies
+// inside the bytes that follow it, before libpng sees any: libpng allocates (and zeroes)
+// the length a text or palette chunk claims before it reads a byte of it, so a 75-byte
+// file could make it take gigabytes. Empty when every chunk fits. The walk stops at a
+// type that is not four letters, which libpng refuses before it reads the chunk.
+std::string CheckChunkLengths(const std::uint8_t* data, std::size_t size) {
+  std::size_t offset = 8;
+  while (size - offset >= 8 && IsChunkType(data + offset + 4)) {
+    const std::uint32_t length = BigEndian32(data + offset);
+    const std::string type(reinterpret_cast<const char*>(data + offset + 4), 4);
+    const std::size_t left = size - offset - 8;
+    if (std::size_t{length} + 4 > left) {
+      return "the file is truncated: " + type + " chunk of " + std::to_string(length) + " bytes, " +
+             std::to_string(left < 4 ? 0 : left - 4) + " left";
+    }
+    offset += 12 + std::size_t{length};
+    if (type == "IEND") break;
+  }
+  return "";
+}
+
 bool Decode(png_structp png, png_infop info, PngState& state) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &state.source, OnRead);
   // The size is checked below, with this reader's own message.
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-  png_set_chunk_malloc_max(png, 8u << 20);  // no ancillary chunk is needed, none is large
+  // No ancillary chunk is needed (gamma, text, profiles, palettes of suggestions): every
+  // one is skipped unread, so none is inflated or held in memory.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png, 8u << 20);
   png_read_info(png, info);
 
   png_uint_32 width = 0, height = 0;
@@ -185,6 +219,10 @@ bool ReadPngData(const std::uint8_t* data, std::size_t size, ReadPurpose purpose
   image = DecodedImage{};
   if (!IsPngData(data, size)) {
     error = "the file is not a PNG file";
+    return false;
+  }
+  if (std::string chunks = CheckChunkLengths(data, size); !chunks.empty()) {
+    error = chunks;
     return false;
   }
   PngState state{{data, size, 0}, purpose, limits, &image, "", {}, {}, {}};

@@ -22,14 +22,41 @@ Dib EightBitSurface(const DecodedImage& image) {
   return dib;
 }
 
-bool TooSmall(std::uint32_t width, std::uint32_t height, const std::string& path,
-              std::string& error) {
+bool TooSmall(std::uint32_t width, std::uint32_t height, std::string& error) {
   if (width >= 1 && height >= 2) return false;
-  error = path + ": the surface must be at least 1 pixel wide and 2 high";
+  error = "the surface must be at least 1 pixel wide and 2 high";
   return true;
 }
 
 }  // namespace
+
+bool SurfaceFromImage(DecodedImage image, bool invert, SurfaceInput& surface, std::string& error) {
+  surface = SurfaceInput{};
+  if (TooSmall(image.width, image.height, error)) return false;
+  if (invert) {
+    const std::uint16_t top = image.bits == 16 ? 65535 : 255;
+    for (std::uint16_t& v : image.samples) v = static_cast<std::uint16_t>(top - v);
+  }
+  if (image.bits == 8) {
+    surface.dib = EightBitSurface(image);
+    if (!surface.dib) {
+      error = "not enough memory for the surface";
+      return false;
+    }
+    return true;
+  }
+  // 16 bits: the rows are turned bottom first, as the render core reads surfaces.
+  surface.levels.resize(image.samples.size());
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    const std::size_t from = static_cast<std::size_t>(y) * image.width;
+    const std::size_t to = static_cast<std::size_t>(image.height - 1 - y) * image.width;
+    std::copy_n(image.samples.begin() + from, image.width, surface.levels.begin() + to);
+  }
+  surface.deep =
+      DeepSurface{static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height),
+                  surface.levels.data(), image.width};
+  return true;
+}
 
 bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface,
                      std::string& error) {
@@ -53,7 +80,10 @@ bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface
     if (DibBitCount(dib.get()) == 8) {
       // The window program's surface: the pixel values are the levels, whatever the
       // colour table says.
-      if (TooSmall(DibWidth(dib.get()), DibHeight(dib.get()), path, error)) return false;
+      if (TooSmall(DibWidth(dib.get()), DibHeight(dib.get()), error)) {
+        error = path + ": " + error;
+        return false;
+      }
       if (invert) {
         BYTE* bits = DibBits(dib.get());
         const std::size_t bytes = std::size_t{DibRowBytes(dib.get())} * DibHeight(dib.get());
@@ -68,29 +98,10 @@ bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface
       return false;
     }
   }
-  if (TooSmall(image.width, image.height, path, error)) return false;
-  if (invert) {
-    const std::uint16_t top = image.bits == 16 ? 65535 : 255;
-    for (std::uint16_t& v : image.samples) v = static_cast<std::uint16_t>(top - v);
+  if (!SurfaceFromImage(std::move(image), invert, surface, error)) {
+    error = path + ": " + error;
+    return false;
   }
-  if (image.bits == 8) {
-    surface.dib = EightBitSurface(image);
-    if (!surface.dib) {
-      error = path + ": not enough memory for the surface";
-      return false;
-    }
-    return true;
-  }
-  // 16 bits: the rows are turned bottom first, as the render core reads surfaces.
-  surface.levels.resize(image.samples.size());
-  for (std::uint32_t y = 0; y < image.height; ++y) {
-    const std::size_t from = static_cast<std::size_t>(y) * image.width;
-    const std::size_t to = static_cast<std::size_t>(image.height - 1 - y) * image.width;
-    std::copy_n(image.samples.begin() + from, image.width, surface.levels.begin() + to);
-  }
-  surface.deep =
-      DeepSurface{static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height),
-                  surface.levels.data(), image.width};
   return true;
 }
 

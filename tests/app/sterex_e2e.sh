@@ -2,7 +2,7 @@
 # End-to-end: the real sterex on the SDL2 host under a private Xvfb with openbox, driven
 # with xdotool by keyboard and mouse from start to exit: generate a surface, compute,
 # stop a computation, save, compare the saved picture byte for byte with sterex-render's,
-# load a pattern that has too many colours and one that is right, run a second copy beside
+# load a pattern of a depth it does not take and one that is right, run a second copy beside
 # it, and exit.
 # Usage: sterex_e2e.sh path/to/sterex path/to/sterex-render OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR.
@@ -133,11 +133,18 @@ assert stopped[offset:offset + row] == bytes(row), "the bottom row was computed"
 PY
 cmp -s "$work/cwd/stopped.bmp" "$work/batch.bmp" && fail "the stopped picture is complete"
 
-# ---- Load Pattern: 24 bits are refused, an 8-bit one is kept and remembered ------------
-convert -size 16x16 xc:red "BMP3:$work/cwd/red24.bmp"
+# ---- Load Pattern: 16 bits are refused, an 8-bit one is kept and remembered ------------
+python3 - "$work/cwd/red16.bmp" <<'PY'
+import struct, sys
+width, height = 16, 16
+rows = (struct.pack("<H", 0x7C00) * width) * height  # red in 5-5-5
+info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 16, 0, len(rows), 0, 0, 0, 0)
+head = b"BM" + struct.pack("<IHHI", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
+open(sys.argv[1], "wb").write(head + info + rows)
+PY
 xdotool key alt+o l
 window_up '^Open$'
-xdotool type "$work/cwd/red24.bmp"
+xdotool type "$work/cwd/red16.bmp"
 xdotool key Return
 window_up '^Error$'
 shot

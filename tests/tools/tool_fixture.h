@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -49,13 +50,16 @@ class SterexRenderTool : public ::testing::Test {
 
   // Runs the tool in the test's directory, with its own settings directory so that the
   // user's STEREX.INI plays no part.
-  ToolRun Tool(std::vector<std::string> args) {
+  ToolRun Tool(std::vector<std::string> args) { return Run(STEREX_RENDER_TOOL, std::move(args)); }
+
+  // Runs another program the same way.
+  ToolRun Run(const std::string& program, std::vector<std::string> args) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
     }
     env.push_back("XDG_CONFIG_HOME=" + (dir_ / "config").string());
-    args.insert(args.begin(), STEREX_RENDER_TOOL);
+    args.insert(args.begin(), program);
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -60,15 +60,17 @@ Dib AddGuides(const BYTE* picture, double separation, std::string& error) {
 
   if (!std::isfinite(separation)) separation = 0;
   separation = std::clamp(separation, 0.0, 2.0 * width);  // marks off the picture are not drawn
+  // The marks lie a whole number of pixels apart, the separation rounded once: rounding
+  // each mark on its own could put them a pixel nearer or farther than the picture repeats.
+  const int apart = static_cast<int>(std::lround(separation));
   const int side = std::max(3, band / 3);
   const int top = (band - side) / 2;  // from the top of the band
-  const double centre = width / 2.0;
+  const int left = static_cast<int>(std::lround((width - apart - side) / 2.0));
   for (int y = 0; y < band; ++y) {
     BYTE* row = DibBits(out.get()) + (rows + band - 1 - y) * rowBytes;
     std::memset(row, bright, width);
     if (y < top || y >= top + side) continue;
-    for (double mark : {centre - separation / 2, centre + separation / 2}) {
-      const int first = static_cast<int>(std::lround(mark - side / 2.0));
+    for (int first : {left, left + apart}) {
       for (int x = std::max(0, first); x < std::min(width, first + side); ++x) {
         row[x] = static_cast<BYTE>(dark);
       }

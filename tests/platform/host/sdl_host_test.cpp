@@ -241,6 +241,38 @@ TEST_F(SdlHost, PopupMenuSurfaceIsPlacedExactly) {
   EXPECT_NE(PixelAt(shot, 613, 420), kGreen);
 }
 
+// What a window manager does when it minimises a window: it marks it hidden.
+void DesktopMinimises(SurfaceId id) {
+  ASSERT_EQ(sdltest::RunWithDisplay(
+                sdltest::Server(),
+                {"xprop", "-id", std::to_string(host::detail::SdlNativeWindow(id)), "-f",
+                 "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"}),
+            0);
+}
+
+// A window whose style has no minimise box is restored at once, and the layer never
+// hears it was minimised; one with the box, or one the program minimised, is reported.
+TEST_F(SdlHost, DesktopMinimiseIsReportedOnlyWithAMinimiseBox) {
+  constexpr unsigned kDialog =
+      host::kSurfaceDecorated | host::kSurfaceDialog | host::kSurfaceCloseBox;
+  const SurfaceId without = Shown(20, 20, 80, 60, "no box", kDialog);
+  const SurfaceId by_program = Shown(120, 20, 80, 60, "no box, minimised", kDialog);
+  const SurfaceId with = Shown(220, 20, 80, 60, "box", kDialog | host::kSurfaceMinimizeBox);
+  m_host->set_window_state(by_program, host::WindowState::Minimized);
+  Recorded().clear();
+  // Told in this order, so once the last is reported the others were read.
+  DesktopMinimises(without);
+  DesktopMinimises(by_program);
+  DesktopMinimises(with);
+  ASSERT_TRUE(
+      PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Minimized, with); }));
+  EXPECT_TRUE(sdltest::HaveRecorded(InputEvent::Minimized, by_program));
+  for (const InputEvent& e : Recorded()) {
+    EXPECT_FALSE(e.kind == InputEvent::Minimized && e.surface == without && e.down)
+        << "a window without a minimise box was reported minimised";
+  }
+}
+
 TEST_F(SdlHost, ClicksArriveAtScreenCoordinates) {
   const SurfaceId id =
       Shown(300, 200, 120, 100, "sdlhost-click", host::kSurfaceDecorated | host::kSurfaceResizable);

@@ -1,0 +1,134 @@
+// The PNG reader on files built byte by byte: 16-bit samples whose two bytes differ, and
+// chunks whose lengths claim more than the file holds.
+#include "image/readers/png_reader.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string BigEndian(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  return BigEndian(static_cast<std::uint32_t>(data.size())) + body + BigEndian(crc);
+}
+
+// A PNG of one row per entry of `rows` (16-bit samples, big-endian as the format stores
+// them); `extra` goes between IHDR and IDAT.
+std::string Png16(int width, int colourType, const std::vector<std::vector<std::uint16_t>>& rows,
+                  const std::string& extra = "") {
+  std::string raw;
+  for (const auto& row : rows) {
+    raw += '\0';  // no filter
+    for (std::uint16_t s : row) raw += {static_cast<char>(s >> 8), static_cast<char>(s & 0xFF)};
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packedSize, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+           reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+  packed.resize(packedSize);
+  const std::string ihdr = BigEndian(static_cast<std::uint32_t>(width)) +
+                           BigEndian(static_cast<std::uint32_t>(rows.size())) + '\x10' +
+                           static_cast<char>(colourType) + std::string(3, '\0');
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + extra + Chunk("IDAT", packed) +
+         Chunk("IEND", "");
+}
+
+bool Read(const std::string& file, ReadPurpose purpose, DecodedImage& image, std::string& error) {
+  return ReadPngData(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), purpose,
+                     ReadLimits{}, image, error);
+}
+
+// Samples whose high and low bytes differ, so that a swapped pair shows.
+TEST(PngReader, SixteenBitSamplesKeepTheirByteOrder) {
+  const std::vector<std::uint16_t> levels = {0x0102, 0xFF00, 0x00FF, 0x1234};
+  const struct {
+    const char* name;
+    int colourType;
+    int channels;  // as stored; the last of 2 or 4 is alpha
+  } cases[] = {{"grey", 0, 1}, {"grey+alpha", 4, 2}, {"rgb", 2, 3}, {"rgba", 6, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Pixel x has level levels[x] in every channel but alpha; in the second row the first
+    // channel (grey, or red) is its complement.
+    std::vector<std::uint16_t> same, mixed;
+    for (std::uint16_t level : levels) {
+      for (int ch = 0; ch < c.channels; ++ch) {
+        const bool alpha = ch == c.channels - 1 && (c.channels == 2 || c.channels == 4);
+        same.push_back(alpha ? std::uint16_t{0x8001} : level);
+        mixed.push_back(alpha ? std::uint16_t{0x8001} : ch == 0 ? std::uint16_t(~level) : level);
+      }
+    }
+    const std::string file = Png16(4, c.colourType, {same, mixed});
+
+    DecodedImage grey;
+    std::string error;
+    ASSERT_TRUE(Read(file, ReadPurpose::Grey, grey, error)) << error;
+    ASSERT_EQ(grey.bits, 16);
+    ASSERT_EQ(grey.samples.size(), 8u);
+    for (std::size_t x = 0; x < levels.size(); ++x) {
+      EXPECT_EQ(grey.samples[x], levels[x]) << x;
+      const auto first = std::uint16_t(~levels[x]);
+      EXPECT_EQ(grey.samples[4 + x],
+                c.channels >= 3 ? Luminance(first, levels[x], levels[x]) : first)
+          << x;
+    }
+
+    if (c.channels < 3) continue;  // grey patterns are not made from 16-bit files here
+    DecodedImage colour;
+    ASSERT_TRUE(Read(file, ReadPurpose::Colour, colour, error)) << error;
+    ASSERT_EQ(colour.layout, ImageLayout::Rgb);
+    for (std::size_t x = 0; x < levels.size(); ++x) {
+      EXPECT_EQ(colour.samples[3 * x], levels[x] >> 8) << x;
+      EXPECT_EQ(colour.samples[3 * x + 1], levels[x] >> 8) << x;
+      EXPECT_EQ(colour.samples[12 + 3 * x], std::uint16_t(~levels[x]) >> 8) << x;
+    }
+  }
+}
+
+// A chunk that claims gigabytes in a file of a few dozen bytes is refused before anything
+// is allocated for it, whatever its type, with the chunk named.
+TEST(PngReader, ChunkLongerThanTheFileIsRefusedUnread) {
+  const std::string good = Png16(1, 0, {{7}});
+  const std::string ihdrEnd = good.substr(0, 8 + 25);
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT", "iCCP", "IDAT"}) {
+    SCOPED_TRACE(type);
+    const std::string file =
+        ihdrEnd + BigEndian(0x7FFFFFF0) + type + std::string("some text\0more", 14);
+    DecodedImage image;
+    std::string error;
+    EXPECT_FALSE(Read(file, ReadPurpose::Grey, image, error));
+    EXPECT_EQ(error, std::string("the file is truncated: ") + type +
+                         " chunk of 2147483632 bytes, 10 left");
+  }
+  DecodedImage image;
+  std::string error;
+  EXPECT_FALSE(Read(good.substr(0, good.size() - 4), ReadPurpose::Grey, image, error));
+  EXPECT_EQ(error, "the file is truncated: IEND chunk of 0 bytes, 0 left");
+}
+
+// Text, profiles and suggested palettes are skipped, even broken ones: the image reads.
+TEST(PngReader, AncillaryChunksAreSkipped) {
+  std::string badText = Chunk("tEXt", "Comment\0hello");
+  badText[badText.size() - 1] ^= 1;  // its CRC
+  const std::string extra = Chunk("gAMA", BigEndian(45455)) + badText +
+                            Chunk("zTXt", std::string("Title\0\0\x78\x9c\x03\0\0\0\0\1", 15)) +
+                            Chunk("iCCP", std::string("x\0\0garbage", 10));
+  DecodedImage image;
+  std::string error;
+  ASSERT_TRUE(Read(Png16(2, 0, {{0x0102, 0xFF00}}, extra), ReadPurpose::Grey, image, error))
+      << error;
+  EXPECT_EQ(image.samples, (std::vector<std::uint16_t>{0x0102, 0xFF00}));
+}
+
+}  // namespace
