@@ -1,4 +1,4 @@
-// Writing an 8-bit packed DIB as an indexed-colour PNG file.
+// Writing a packed DIB as a PNG file: an 8-bit one indexed, a 24-bit one as RGB.
 #pragma once
 
 #include <cstdio>
@@ -6,6 +6,7 @@
 
 #include "image/dib.h"
 
-// Writes the image (8 bits per pixel) to an open file, its colour table as the palette.
+// Writes the image to an open file: of 8 bits per pixel with its colour table as the
+// palette, of 24 bits (blue, green, red) as RGB.
 // Returns false with a reason in `error`.
 bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error);

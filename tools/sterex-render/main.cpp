@@ -21,6 +21,7 @@
 #include "image/dib_handle.h"
 #include "options.h"
 #include "picture_output.h"
+#include "picture_quality.h"
 #include "picture_run.h"
 #include "render/batch_driver.h"
 #include "render/inputs/pattern_input.h"
@@ -170,11 +171,12 @@ bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface
 
 // Sets up the render core for the job's surface and computes every row of its picture;
 // the bar shows each job's rows after those of the jobs before it.
-bool RenderPicture(const Run& run, std::size_t job, const SurfaceInput& surface, Dib& picture,
-                   std::string& error) {
+bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
+                   const SurfaceInput& surface, Dib& picture, std::string& error) {
   const ToolOptions& options = run.options;
   const SceneSettingsRecord& s = SceneSettings;
   Dib dots;
+  QualityHold hold;
   if (options.randomDots) {
     if (!SetUpWithRandomDots(options, surface, dots, picture, error)) return false;
   } else {
@@ -192,6 +194,13 @@ bool RenderPicture(const Run& run, std::size_t job, const SurfaceInput& surface,
   }
 
   RunConsole& console = run.console;
+  // Random dots are made as wide as the widest strip, and fitted again at finer columns.
+  const PictureQuality quality{options.fitPattern || options.randomDots, options.randomDots,
+                               options.oversample};
+  std::string warning;
+  if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
+  if (!warning.empty())
+    console.Report(name.empty() || run.options.outputDir.empty() ? warning : name + ": " + warning);
   const int before = static_cast<int>(job) * s.Rows;
   const RenderRowsResult result = RenderRowsOnThreads(
       run.threads, [&console, before](int done) { console.Progress(before + done); });
@@ -200,6 +209,7 @@ bool RenderPicture(const Run& run, std::size_t job, const SurfaceInput& surface,
             std::to_string(s.Rows - 1 - result.row) + " from the top)";
     return false;
   }
+  if (!FinishOversampled(quality, picture, error)) return false;
   if (options.guides) {
     picture = AddGuides(picture.get(), FarPlaneSeparation(), error);
     if (!picture) return false;
@@ -315,7 +325,8 @@ int main(int argc, char** argv) {
   };
   stages.make = [&](std::size_t i) {
     JobState& state = states[i];
-    const bool made = RenderPicture(run, i, state.surface, state.picture, state.error);
+    const bool made =
+        RenderPicture(run, i, jobs[i].surfacePath, state.surface, state.picture, state.error);
     state.surface = SurfaceInput{};  // its rows are done
     if (!made) state.picture.reset();
     return made;
