@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -53,9 +54,13 @@ UINT transfer_size(std::uint64_t remaining) {
   return static_cast<UINT>(std::min<std::uint64_t>(remaining, kDibMaxTransfer));
 }
 
-// Checks a block just read against everything its header says. All sizes are computed in
-// 64 bits from the raw fields, so no hostile value can wrap.
-DibReadError validate_block(const BYTE* block, std::uint64_t length) {
+// Checks a block just read against everything its header says, and finds where its rows
+// start: `pixel_offset` is bfOffBits less the file header. Rows follow the colour table
+// unless the offset leaves a gap after it (an offset inside the header or table is taken
+// to mean no gap, as files that set it to 0 do). All sizes are computed in 64 bits from
+// the raw fields, so no hostile value can wrap.
+DibReadError validate_block(const BYTE* block, std::uint64_t length, std::uint64_t pixel_offset,
+                            std::uint64_t& rows_at, std::uint64_t& rows_bytes) {
   if (length < 4) return DibReadError::BadHeaderSize;
   const DWORD header_size = get_le32(block);
   const bool core = header_size == kCoreHeaderSize;
@@ -96,8 +101,13 @@ DibReadError validate_block(const BYTE* block, std::uint64_t length) {
   const std::uint64_t head = header_size + colours * (core ? 3 : 4);
   if (head > length) return DibReadError::BadColorTable;
 
-  const std::uint64_t row_bytes = ((width * bit_count + 31) / 32) * 4;
-  if (head + row_bytes * height > length) return DibReadError::TruncatedPixels;
+  rows_at = head;
+  if (pixel_offset > head) {
+    if (pixel_offset >= length) return DibReadError::BadPixelOffset;
+    rows_at = pixel_offset;
+  }
+  rows_bytes = ((width * bit_count + 31) / 32) * 4 * height;
+  if (rows_at + rows_bytes > length) return DibReadError::TruncatedPixels;
   return DibReadError::None;
 }
 
@@ -136,6 +146,8 @@ const char* DibReadErrorText(DibReadError error) {
       return "file is truncated";
     case DibReadError::BadColorTable:
       return "bitmap colour table is damaged";
+    case DibReadError::BadPixelOffset:
+      return "bitmap pixel offset lies outside the file";
   }
   return "unknown error";
 }
@@ -188,10 +200,20 @@ PackedDib DibReadFile(const char* path, DibReadError* error) {
   }
   w16::_lclose(file);
 
-  const DibReadError reason = validate_block(block, length);
+  const std::uint64_t pixel_offset =
+      std::max<std::uint64_t>(get_le32(file_header + 10), kFileHeaderSize) - kFileHeaderSize;
+  std::uint64_t rows_at = 0;
+  std::uint64_t rows_bytes = 0;
+  const DibReadError reason = validate_block(block, length, pixel_offset, rows_at, rows_bytes);
   if (reason != DibReadError::None) {
     DibFree(block);
     return refuse(reason, error);
+  }
+  // The image keeps its rows right after the colour table: close a gap.
+  const auto head = static_cast<std::uint64_t>(DibBits(block) - block);
+  if (rows_at != head) {
+    std::memmove(block + head, block + rows_at, rows_bytes);
+    std::memset(block + head + rows_bytes, 0, rows_at - head);
   }
   return block;
 }
@@ -246,15 +268,27 @@ bool write_bmp(w16::HFILE file, const BYTE* dib) {
   return true;
 }
 
+// Writes the bytes through the transfer calls; false on a short write, with errno telling
+// why.
+bool write_bytes(w16::HFILE file, const BYTE* bytes, std::size_t size) {
+  const w16::detail::DibFileIo& io = w16::detail::dib_file_io();
+  errno = 0;
+  for (std::size_t offset = 0; offset < size; offset += kDibMaxTransfer) {
+    const UINT count = transfer_size(size - offset);
+    if (io.write(file, bytes + offset, count) != count) return false;
+  }
+  return true;
+}
+
 std::int16_t fail_with(int reason, int* system_error) {
   errno = reason != 0 ? reason : EIO;
   if (system_error != nullptr) *system_error = errno;
   return -1;
 }
 
-}  // namespace
-
-std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) {
+// The file made whole by `write` at `path`, or nothing changed: see DibWriteFile.
+template <typename Write>
+std::int16_t write_whole_file(const char* path, const Write& write, int* system_error) {
   if (system_error != nullptr) *system_error = 0;
   bool in_place = false;
   const std::string target = save_target(path, &in_place);
@@ -263,7 +297,7 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) 
   if (in_place) {
     const HFILE file = w16::_lcreat(target.c_str(), 0);
     if (file == HFILE_ERROR) return fail_with(errno, system_error);
-    const bool complete = write_bmp(file, dib);
+    const bool complete = write(file);
     const int reason = errno;
     const HFILE closed = w16::_lclose(file);
     if (!complete) return fail_with(reason, system_error);
@@ -286,7 +320,7 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) 
   close(fd);
 
   const HFILE file = w16::_lopen(temporary.c_str(), w16::OF_WRITE);
-  bool complete = file != HFILE_ERROR && write_bmp(file, dib);
+  bool complete = file != HFILE_ERROR && write(file);
   int reason = errno;
   if (file != HFILE_ERROR && w16::_lclose(file) != 0 && complete) {
     complete = false;
@@ -310,4 +344,18 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) 
     return fail_with(reason, system_error);
   }
   return 0;
+}
+
+}  // namespace
+
+std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) {
+  return write_whole_file(
+      path, [dib](w16::HFILE file) { return write_bmp(file, dib); }, system_error);
+}
+
+std::int16_t WriteWholeFile(const char* path, const BYTE* bytes, std::size_t size,
+                            int* system_error) {
+  return write_whole_file(
+      path, [bytes, size](w16::HFILE file) { return write_bytes(file, bytes, size); },
+      system_error);
 }

@@ -1,6 +1,7 @@
 // BMP files: a 14-byte file header followed by the packed DIB's bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "image/dib.h"
@@ -21,12 +22,15 @@ enum class DibReadError {
   Compressed,       // compressed pixels
   TruncatedPixels,  // the block does not hold every row its header declares
   BadColorTable,    // the colour table reaches past the block
+  BadPixelOffset,   // bfOffBits leaves a gap after the colour table and lies past the block
 };
 
 // A short English phrase for the reason, for messages ("file is truncated").
 const char* DibReadErrorText(DibReadError error);
 
-// A new image, or null on any failure; `error` (may be null) receives the reason.
+// A new image, or null on any failure; `error` (may be null) receives the reason. Rows
+// that bfOffBits places after a gap following the colour table are read from there; the
+// image holds them right after its table, as every image in memory does.
 PackedDib DibReadFile(const char* path, DibReadError* error = nullptr);
 
 // The 14-byte file header that comes before the image's bytes in its BMP file.
@@ -39,3 +43,8 @@ void DibFileHeader(const BYTE* dib, BYTE header[14]);
 // is the one replaced. What cannot be replaced is written in place: a device, a pipe, or
 // an unnamed file reached through a link that leads to no name (/proc/self/fd/N).
 std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error = nullptr);
+
+// Writes `size` bytes (an encoded picture) as the file, in the same way and with the same
+// results as DibWriteFile.
+std::int16_t WriteWholeFile(const char* path, const BYTE* bytes, std::size_t size,
+                            int* system_error = nullptr);

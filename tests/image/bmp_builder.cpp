@@ -45,12 +45,14 @@ std::vector<std::uint8_t> make_bmp(const BmpSpec& desc) {
   const std::uint64_t palette = desc.palette_bytes.value_or(palette_bytes_for(desc));
   const std::uint64_t pixels = desc.pixel_bytes.value_or(pixel_bytes_for(desc));
   const std::uint64_t stored_header = desc.header_size < 4 ? 4 : desc.header_size;
-  std::vector<std::uint8_t> out(14 + stored_header + palette + pixels);
+  std::vector<std::uint8_t> out(14 + stored_header + palette + desc.gap + pixels);
 
   out[0] = 'B';
   out[1] = 'M';
   put32(out, 2, desc.bf_size.value_or(static_cast<std::uint32_t>(out.size())));
-  put32(out, 10, static_cast<std::uint32_t>(14 + stored_header + palette));
+  put32(
+      out, 10,
+      desc.off_bits.value_or(static_cast<std::uint32_t>(14 + stored_header + palette + desc.gap)));
   put32(out, 14, desc.header_size);
   if (desc.header_size == 12) {
     put16(out, 18, static_cast<std::uint32_t>(desc.width));
@@ -67,8 +69,8 @@ std::vector<std::uint8_t> make_bmp(const BmpSpec& desc) {
     put_field(out, desc, 28, 4, 2835);
     put_field(out, desc, 32, 4, desc.clr_used);
   }
-  // Distinct bytes in the colour table and the rows, so a copy that moves or drops any
-  // byte shows.
+  // Distinct bytes in the colour table, the gap and the rows, so a copy that moves or
+  // drops any byte shows.
   for (std::size_t i = 14 + stored_header; i < out.size(); ++i) {
     out[i] = static_cast<std::uint8_t>(i * 7 + 3);
   }

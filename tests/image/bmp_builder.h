@@ -22,6 +22,8 @@ struct BmpSpec {
   std::optional<std::uint64_t> pixel_bytes = std::nullopt;
   std::optional<std::uint32_t> bf_size = std::nullopt;  // by default the file's true length
   std::vector<std::uint8_t> trailing = {};              // bytes after bfSize
+  std::uint32_t gap = 0;  // bytes between the colour table and the rows
+  std::optional<std::uint32_t> off_bits = std::nullopt;  // by default where the rows start
 };
 
 // The colour table length and the pixel area length that the desc's header calls for.

@@ -219,6 +219,30 @@ TEST_F(ImageDibFile, AcceptsEveryHeaderKindInTheModel) {
   }
 }
 
+// Rows that start later than the colour table are read from bfOffBits; an offset inside
+// the header or table, as some writers leave it (0), means the rows follow the table.
+TEST_F(ImageDibFile, RowsAreReadFromTheirOffset) {
+  const BmpSpec cases[] = {
+      {.gap = 6},      {.bit_count = 24, .gap = 1}, {.header_size = 12, .bit_count = 4, .gap = 2},
+      {.off_bits = 0}, {.off_bits = 14 + 40},  // inside the colour table
+  };
+  for (const BmpSpec& desc : cases) {
+    SCOPED_TRACE(testing::Message() << desc.bit_count << " bits, gap " << desc.gap);
+    const std::vector<std::uint8_t> bytes = make_bmp(desc);
+    const std::string p = put_file("gap.bmp", bytes);
+    DibReadError why = DibReadError::None;
+    PackedDib dib = DibReadFile(p.c_str(), &why);
+    ASSERT_NE(dib, nullptr) << DibReadErrorText(why);
+    const std::size_t head = desc.header_size + imagetest::palette_bytes_for(desc);
+    const std::size_t rows = imagetest::pixel_bytes_for(desc);
+    const std::size_t rows_at = 14 + head + desc.gap;
+    EXPECT_EQ(std::memcmp(dib, bytes.data() + 14, head), 0) << "header and colour table";
+    ASSERT_EQ(DibBits(dib), dib + head);
+    EXPECT_EQ(std::memcmp(DibBits(dib), bytes.data() + rows_at, rows), 0) << "the rows";
+    DibFree(dib);
+  }
+}
+
 TEST_F(ImageDibFile, EveryRefusalHasItsOwnReasonAndLeavesNothingBehind) {
   const std::vector<std::uint8_t> valid = make_bmp({});
   auto with = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
@@ -285,6 +309,11 @@ TEST_F(ImageDibFile, EveryRefusalHasItsOwnReasonAndLeavesNothingBehind) {
        DibReadError::TruncatedPixels},
       {"huge 24-bit rows",
        make_bmp({.width = 0xFFFF, .height = 0xFFFF, .bit_count = 24, .pixel_bytes = 64}),
+       DibReadError::TruncatedPixels},
+      {"rows offset of 10^9", make_bmp({.off_bits = 1000000000}), DibReadError::BadPixelOffset},
+      {"rows offset at the end of the file", make_bmp({.pixel_bytes = 0, .gap = 4}),
+       DibReadError::BadPixelOffset},
+      {"rows after a gap cut short", make_bmp({.pixel_bytes = 8 * 3 - 4, .gap = 4}),
        DibReadError::TruncatedPixels},
   };
   const int blocks_before = live_blocks();
@@ -476,7 +505,7 @@ TEST_F(ImageDibFile, NamesUpToTheLengthLimitAreReplacedAgain) {
 
 TEST(ImageDibReadErrorText, EveryReasonHasItsOwnText) {
   std::vector<std::string> seen;
-  for (int i = 0; i <= static_cast<int>(DibReadError::BadColorTable); ++i) {
+  for (int i = 0; i <= static_cast<int>(DibReadError::BadPixelOffset); ++i) {
     const std::string text = DibReadErrorText(static_cast<DibReadError>(i));
     EXPECT_FALSE(text.empty());
     EXPECT_NE(text, "unknown error") << "reason " << i;

@@ -118,6 +118,16 @@ bool alt_duplicate(const char* text) {
   return sym < 0x80 && std::tolower(c) == std::tolower(static_cast<int>(sym));
 }
 
+// Restores a window the desktop put in a state its style has no box for (`box`); false
+// when the state stands. A window the program minimised itself stays minimised.
+bool undo_desktop_state(SurfaceId id, unsigned box) {
+  Surface* s = find(id);
+  if (!s || (s->flags & box) || !(s->flags & kSurfaceDecorated)) return false;
+  if (box == kSurfaceMinimizeBox && s->minimized_by_program) return false;
+  SDL_RestoreWindow(s->window);
+  return true;
+}
+
 void window_event(const SDL_WindowEvent& e) {
   const SurfaceId id = find_by_window(e.windowID);
   if (!id) return;
@@ -136,11 +146,19 @@ void window_event(const SDL_WindowEvent& e) {
       sync_geometry(id);
       break;
     // Minimised or restored by the desktop (its button, the task bar): the layer's
-    // window state follows, so IsIconic and the system menu stay true to the screen.
+    // window state follows, so IsIconic and the system menu stay true to the screen. A
+    // window whose style has no minimise (maximise) box is never left so: window managers
+    // offer the buttons on every window whatever the hints say, and a minimised dialog
+    // would leave its disabled owner with no way back.
     case SDL_WINDOWEVENT_MINIMIZED:
+      if (undo_desktop_state(id, kSurfaceMinimizeBox)) break;
       input::SurfaceMinimized(id, true);
       break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      undo_desktop_state(id, kSurfaceMaximizeBox);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
+      if (Surface* s = find(id)) s->minimized_by_program = false;
       input::SurfaceMinimized(id, false);
       break;
     // SDL_WINDOWEVENT_EXPOSED: noted by watch_event and answered by the host itself.
@@ -196,6 +214,13 @@ void handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       window_event(e.window);
+      break;
+    case SDL_SYSWMEVENT:
+      // SDL passes over the focus moves of a keyboard grab; the layer must hear of it, or
+      // Alt of the desktop's Alt+Space would enter the menu bar when released.
+      if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+          x11::KeyboardGrabbed(&e.syswm.msg->msg.x11.event))
+        input::KeyboardTaken();
       break;
     case SDL_QUIT:
       state().quit = true;

@@ -37,8 +37,9 @@ struct Surface {
   SurfaceId owner = 0;
   std::vector<std::uint32_t> icon;  // ARGB, as set_icon gave it
   int icon_w = 0, icon_h = 0;
-  bool shown = false;      // shown as far as the layer is concerned
-  bool presented = false;  // the layer has presented pixels at least once
+  bool shown = false;                 // shown as far as the layer is concerned
+  bool presented = false;             // the layer has presented pixels at least once
+  bool minimized_by_program = false;  // set_window_state asked for it, not the desktop
   // The desktop needs the pixels again (exposed), or destroyed the native window; a
   // destroyed window with a close button gets its close request first.
   bool exposed = false;

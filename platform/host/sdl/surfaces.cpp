@@ -309,6 +309,7 @@ void raise(SurfaceId id) {
 void set_window_state(SurfaceId id, WindowState state) {
   Surface* s = find(id);
   if (!s) return;
+  s->minimized_by_program = state == WindowState::Minimized;
   if (state == WindowState::Minimized)
     SDL_MinimizeWindow(s->window);
   else

@@ -8,6 +8,7 @@
 #     where it was with its picture;
 #   - a dialog and a message box opened ten times open at the same place each time, and
 #     a window's client area lands where the program asked;
+#   - a dialog and a message box minimised by the desktop come back at once;
 #   - a close refused by a greyed Close leaves the window active with the keyboard.
 # Usage: desktop_e2e.sh controls_gallery w16demo OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR:
@@ -172,6 +173,27 @@ for ((n = 1; n < 10; n++)); do
     fail "the message box opened at $x,$y the $((n + 1))th time, first at $first_x,$first_y"
 done
 echo "desktop e2e: the message box opened ten times at $first_x,$first_y"
+
+# ---- A dialog the desktop minimises comes back at once ----------------------------------
+# openbox offers a minimise button on every window and minimises a dialog's owner with it;
+# neither the dialog nor the message box has a minimise box, so both come straight back,
+# and the keyboard still reaches them.
+main_id=$(xdotool search --onlyvisible --name '^w16demo dialogs$' | head -n 1)
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+for what in "Error:alt+e:Return" "Every control:alt+f d:Escape"; do
+  IFS=: read -r title keys closer <<<"$what"
+  open_window "^$title\$" "$keys" >/dev/null || fail "\"$title\" did not open"
+  box_id=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
+  xdotool windowminimize "$box_id"
+  back=
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.1
+    viewable "$box_id" && viewable "$main_id" && back=1 && break
+  done
+  [[ -n "$back" ]] || { shot; fail "\"$title\" minimised by the desktop stayed hidden"; }
+  close_window "^$title\$" "$closer" || fail "\"$title\" took no keys after it came back"
+  echo "desktop e2e: \"$title\" minimised by the desktop came back with its owner"
+done
 stop_app
 
 # ---- A refused close leaves the window active -------------------------------------------
