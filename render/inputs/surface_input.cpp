@@ -1,6 +1,7 @@
 #include "render/inputs/surface_input.h"
 
 #include <algorithm>
+#include <new>
 
 #include "image/dibfile.h"
 #include "image/readers/image_file.h"
@@ -25,6 +26,57 @@ Dib EightBitSurface(const DecodedImage& image) {
 bool TooSmall(std::uint32_t width, std::uint32_t height, std::string& error) {
   if (width >= 1 && height >= 2) return false;
   error = "the surface must be at least 1 pixel wide and 2 high";
+  return true;
+}
+
+// Level v becomes 255 - v.
+void InvertLevels(BYTE* dib) {
+  BYTE* bits = DibBits(dib);
+  const std::size_t bytes = std::size_t{DibRowBytes(dib)} * DibHeight(dib);
+  for (std::size_t i = 0; i < bytes; ++i) bits[i] = static_cast<BYTE>(255 - bits[i]);
+}
+
+// A PNG or JPEG depth map, decoded straight into the surface, rows bottom first.
+bool ReadPngOrJpegSurface(const std::string& file, bool invert, SurfaceInput& surface,
+                          std::string& error) {
+  DecodedImage image;
+  std::uint32_t height = 0;
+  GreyRowTarget target;
+  target.start = [&](std::uint32_t w, std::uint32_t h, int bits) {
+    height = h;
+    if (bits == 8) {
+      surface.dib.reset(
+          DibCreate(nullptr, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)));
+      return surface.dib != nullptr;
+    }
+    try {
+      surface.levels.resize(std::size_t{w} * h);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  };
+  target.row = [&](std::uint32_t y) -> void* {
+    const std::size_t fromBottom = height - 1 - y;
+    if (surface.dib)
+      return DibBits(surface.dib.get()) + fromBottom * DibRowBytes(surface.dib.get());
+    return surface.levels.data() + fromBottom * (surface.levels.size() / height);
+  };
+  if (!ReadPngOrJpegFile(file, ReadPurpose::Grey, ReadLimits{}, image, error, &target) ||
+      TooSmall(image.width, image.height, error)) {
+    surface = SurfaceInput{};
+    return false;
+  }
+  if (surface.dib) {
+    if (invert) InvertLevels(surface.dib.get());
+    return true;
+  }
+  if (invert) {
+    for (std::uint16_t& v : surface.levels) v = static_cast<std::uint16_t>(65535 - v);
+  }
+  surface.deep =
+      DeepSurface{static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height),
+                  surface.levels.data(), image.width};
   return true;
 }
 
@@ -63,14 +115,16 @@ bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface
   surface = SurfaceInput{};
   const std::string file = AsGiven(path);
   const ImageFormat format = SniffImageFormat(file);
-  DecodedImage image;
   if (format == ImageFormat::Png || format == ImageFormat::Jpeg) {
     std::string reason;
-    if (!ReadPngOrJpegFile(file, ReadPurpose::Grey, ReadLimits{}, image, reason)) {
+    if (!ReadPngOrJpegSurface(file, invert, surface, reason)) {
       error = path + ": " + reason;
       return false;
     }
-  } else {
+    return true;
+  }
+  DecodedImage image;
+  {
     DibReadError reason = DibReadError::None;
     Dib dib(DibReadFile(file.c_str(), &reason));
     if (!dib) {
@@ -84,11 +138,7 @@ bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface
         error = path + ": " + error;
         return false;
       }
-      if (invert) {
-        BYTE* bits = DibBits(dib.get());
-        const std::size_t bytes = std::size_t{DibRowBytes(dib.get())} * DibHeight(dib.get());
-        for (std::size_t i = 0; i < bytes; ++i) bits[i] = static_cast<BYTE>(255 - bits[i]);
-      }
+      if (invert) InvertLevels(dib.get());
       surface.dib = std::move(dib);
       return true;
     }
