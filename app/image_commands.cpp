@@ -1,5 +1,7 @@
 // The commands that read or write images through the file dialogs, and the generation of
 // a surface.
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "app/state/app_state.h"
 #include "dialogs/select_dialog.h"
 #include "image/dibfile.h"
+#include "image/png_file.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dialogs/dialogs.h"
@@ -36,6 +39,12 @@ BOOL AskForFile(BOOL (*dialog)(OPENFILENAME*), DWORD flags, const char* title) {
   const BOOL chosen = dialog(&AppState.FileDialog);
   AppState.FileDialog.lpstrTitle = nullptr;
   return chosen;
+}
+
+// A name ending in ".png", in any case, asks for a PNG file; any other for a BMP file.
+bool NamesPngFile(const char* path) {
+  const std::size_t length = std::strlen(path);
+  return length >= 4 && strcasecmp(path + length - 4, ".png") == 0;
 }
 
 }  // namespace
@@ -100,7 +109,10 @@ void SaveOutputCommand(HWND window) {
   }
   if (!AskForFile(GetSaveFileName, kSaveFlags, "Save Output")) return;
   int reason = 0;
-  if (DibWriteFile(AppState.FileName, AppState.Picture, &reason) != 0) {
+  const std::int16_t written = NamesPngFile(AppState.FileName)
+                                   ? DibWritePngFile(AppState.FileName, AppState.Picture, &reason)
+                                   : DibWriteFile(AppState.FileName, AppState.Picture, &reason);
+  if (written != 0) {
     const std::string text =
         std::string("Cannot write DIB output file !\n") + std::strerror(reason);
     ShowError(window, text.c_str());

@@ -19,7 +19,9 @@ using namespace w16;
 namespace {
 
 // The file dialogs' filters: pairs of description and pattern, ended by an empty string.
-constexpr char kFileFilter[] = "Bitmap Files( *.BMP )\0*.bmp\0DIB Files( *.DIB )\0*.dib\0";
+constexpr char kFileFilter[] =
+    "Images (*.bmp;*.png;*.jpg;*.jpeg)\0*.bmp;*.png;*.jpg;*.jpeg\0"
+    "Bitmap Files( *.BMP )\0*.bmp\0DIB Files( *.DIB )\0*.dib\0";
 
 FARPROC g_hookInstance = nullptr;
 

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "image/dibfile.h"
 #include "image/png_segments.h"
 
 namespace {
@@ -117,4 +119,31 @@ bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error, unsigned
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+bool EncodePng(const BYTE* dib, std::vector<BYTE>& bytes, std::string& error) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&buffer, &size);
+  if (memory == nullptr) {
+    error = "not enough memory for the PNG file";
+    return false;
+  }
+  const bool written = WritePngFile(memory, dib, error);
+  const bool closed = std::fclose(memory) == 0;
+  if (written && closed) bytes.assign(buffer, buffer + size);
+  std::free(buffer);
+  if (written && !closed) error = "not enough memory for the PNG file";
+  return written && closed;
+}
+
+std::int16_t DibWritePngFile(const char* path, const BYTE* dib, int* system_error) {
+  std::vector<BYTE> bytes;
+  std::string error;
+  if (!EncodePng(dib, bytes, error)) {
+    errno = ENOMEM;
+    if (system_error != nullptr) *system_error = ENOMEM;
+    return -1;
+  }
+  return WriteWholeFile(path, bytes.data(), bytes.size(), system_error);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "image/dibfile_io.h"
 #include "image/readers/image_file.h"
 #include "platform/kernel/data_dirs.h"
 #include "tests/app/commands_fixture.h"
@@ -149,15 +150,18 @@ TEST_F(SterexImageFiles, EachFormatGivesTheBatchToolsPicture) {
       // The 16 bits make the picture: the nearest 8-bit levels make another one.
       EXPECT_NE(PictureBytes(), ReferencePicture());
     }
-    const fs::path saved = cwd / "window.bmp";
-    Choose(saved.string());
-    steps.push_back([](HWND) { wt::TypeText("y"); });  // "replace it?", from the second case
-    Command(IDM_SAVEOUTPUT);
-    ASSERT_EQ(Tool({"--surface", surface.string(), "--pattern", pattern.string(), "-o",
-                    (cwd / "tool.bmp").string()}),
-              0);
-    EXPECT_EQ(FileBytes(saved), FileBytes(cwd / "tool.bmp"));
-    steps.clear();
+    // Saved as BMP and as PNG, each the batch tool's file byte for byte.
+    for (const std::string ext : {".bmp", ".png"}) {
+      const fs::path saved = cwd / ("window" + ext);
+      const fs::path made = cwd / ("tool" + ext);
+      fs::remove(saved);
+      Choose(saved.string());
+      Command(IDM_SAVEOUTPUT);
+      ASSERT_EQ(
+          Tool({"--surface", surface.string(), "--pattern", pattern.string(), "-o", made.string()}),
+          0);
+      EXPECT_EQ(FileBytes(saved), FileBytes(made)) << ext;
+    }
   }
 }
 
@@ -210,6 +214,92 @@ TEST_F(SterexImageFiles, AFileTheReadersRefuseLeavesTheOldImage) {
       EXPECT_TRUE(GoEnabled());
     }
   }
+}
+
+std::vector<std::string> Items(HWND dialog, int id, UINT count, UINT get) {
+  std::vector<std::string> items;
+  const LRESULT n = SendDlgItemMessage(dialog, id, count, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    char text[256] = "";
+    SendDlgItemMessage(dialog, id, get, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    items.push_back(text);
+  }
+  return items;
+}
+
+TEST_F(SterexImageFiles, SaveOutputWritesPngForANameEndingInPngInAnyCase) {
+  Command(IDM_GO);
+  ASSERT_NE(AppState.Picture, nullptr);
+  const fs::path cwd = dir / "cwd";
+  for (const char* other : {"depth.png", "photo.jpg", "photo.jpeg", "notes.txt"})
+    std::ofstream(cwd / other) << "x";
+  std::vector<std::string> types, files;
+  steps.push_back([&](HWND dialog) {
+    types = Items(dialog, cmb1, CB_GETCOUNT, CB_GETLBTEXT);
+    files = Items(dialog, lst1, LB_GETCOUNT, LB_GETTEXT);
+    wt::PressKey(VK_ESCAPE);
+  });
+  Command(IDM_SAVEOUTPUT);
+  EXPECT_EQ(types, (std::vector<std::string>{"Images (*.bmp;*.png;*.jpg;*.jpeg)",
+                                             "Bitmap Files( *.BMP )", "DIB Files( *.DIB )"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"depth.png", "photo.jpeg", "photo.jpg"}));
+
+  const struct {
+    const char* typed;
+    const char* file;  // as written: the default extension is bmp
+    bool png;
+  } cases[] = {
+      {"a.png", "a.png", true}, {"b.PnG", "b.PnG", true},          {"c.bmp", "c.bmp", false},
+      {"d", "d.bmp", false},    {"e.png.bmp", "e.png.bmp", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.clear();
+    Choose((cwd / c.typed).string());
+    Command(IDM_SAVEOUTPUT);
+    EXPECT_TRUE(boxes.empty());
+    const std::string bytes = FileBytes(cwd / c.file);
+    EXPECT_EQ(bytes.substr(0, c.png ? 4 : 2), c.png ? "\x89PNG" : "BM");
+    if (!c.png) continue;
+    // Read back: the picture's pixel values and colours.
+    DecodedImage image;
+    std::string reason;
+    ASSERT_TRUE(ReadPngOrJpegFile((cwd / c.file).string(), ReadPurpose::Colour, ReadLimits{}, image,
+                                  reason))
+        << reason;
+    ASSERT_EQ(image.layout, ImageLayout::Indexed);
+    const PackedDib picture = AppState.Picture;
+    ASSERT_EQ(image.width, DibWidth(picture));
+    ASSERT_EQ(image.height, DibHeight(picture));
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+      const BYTE* row = DibBits(picture) + (image.height - 1 - y) * DibRowBytes(picture);
+      for (std::uint32_t x = 0; x < image.width; ++x)
+        ASSERT_EQ(image.samples[y * image.width + x], row[x]) << x << "," << y;
+    }
+    const BYTE* table = picture + DibHeaderSize(picture);
+    for (std::size_t i = 0; i < image.palette.size() && i < DibNumColors(picture); ++i) {
+      EXPECT_EQ(image.palette[i].red, table[4 * i + 2]);
+      EXPECT_EQ(image.palette[i].green, table[4 * i + 1]);
+      EXPECT_EQ(image.palette[i].blue, table[4 * i]);
+    }
+  }
+
+  // A full disk: the PNG file is written whole or not at all, as a BMP file is.
+  const std::string before = FileBytes(cwd / "a.png");
+  auto& io = w16::detail::dib_file_io();
+  const auto write = io.write;
+  io.write = [](HFILE, const void*, UINT) -> UINT {
+    errno = ENOSPC;
+    return static_cast<UINT>(HFILE_ERROR);
+  };
+  boxes.clear();
+  Choose((cwd / "a.png").string());
+  steps.push_back([](HWND) { wt::TypeText("y"); });  // "replace it?"
+  Command(IDM_SAVEOUTPUT);
+  io.write = write;
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "Cannot write DIB output file !\nNo space left on device");
+  EXPECT_EQ(FileBytes(cwd / "a.png"), before);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/host/sdl/detail.h"
 #include "platform/user/input.h"
 #include "platform/user/user.h"
+#include "tests/platform/host/keyboard_grab.h"
 #include "tests/platform/host/recording_input.h"
 #include "tests/platform/host/sdl_display.h"
 #include "tests/platform/host/x_client.h"
@@ -472,6 +473,25 @@ TEST_F(SdlHost, KeysBecomeVirtualKeysModifiersAndText) {
     EXPECT_TRUE(modifier_first);
     EXPECT_EQ(text, c.text);
   }
+}
+
+// The desktop's own shortcuts (Alt+Space for its window menu) grab the keyboard while the
+// window keeps its focus; SDL reports nothing of it, so the host tells the layer.
+TEST_F(SdlHost, AKeyboardGrabByAnotherClientIsReported) {
+  const SurfaceId id = Shown(50, 50, 100, 100, "sdlhost-grab", host::kSurfaceDecorated);
+  ASSERT_EQ(Xdotool({"search", "--name", "^sdlhost-grab$", "windowfocus", "--sync"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Focus, id); }));
+  Recorded().clear();
+  {
+    sdltest::KeyboardGrab grab(sdltest::Server().display());
+    ASSERT_TRUE(grab.ok());
+    EXPECT_TRUE(PumpUntil(m_host, [] { return sdltest::HaveRecorded(InputEvent::KeyboardTaken); }));
+  }
+  // Ordinary keys report nothing of the kind.
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"key", "a"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [] { return sdltest::HaveRecorded(InputEvent::Key); }));
+  EXPECT_FALSE(sdltest::HaveRecorded(InputEvent::KeyboardTaken));
 }
 
 // AltGr (reported as right Alt) composes characters such as "@" on European layouts: that
