@@ -346,7 +346,7 @@ int OpenStream(const OutputTarget& target) {
 // Streams the picture to a file that is written in place. There is nothing to put back
 // on failure, so the ending signals keep their dispositions throughout.
 bool WritePictureStream(const std::string& path, const OutputTarget& target, const BYTE* picture,
-                        std::string& error) {
+                        std::string& error, unsigned threads) {
   const int fd = OpenStream(target);
   if (fd < 0) {
     error = path + ": cannot open (" + Reason() + ")";
@@ -361,7 +361,7 @@ bool WritePictureStream(const std::string& path, const OutputTarget& target, con
       error = path + ": cannot write (" + Reason() + ")";
       return false;
     }
-    written = WritePngFile(file, picture, reason);
+    written = WritePngFile(file, picture, reason, threads);
     if (written && std::fflush(file) != 0) {
       written = false;
       reason = Reason();
@@ -426,10 +426,13 @@ bool CheckOutputPath(const std::string& path, std::string& error) {
   return true;
 }
 
-bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error) {
+bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error,
+                      unsigned threads) {
   OutputTarget target;
   if (!ResolveOutput(path, target, error)) return false;
-  if (target.kind != OutputKind::File) return WritePictureStream(path, target, picture, error);
+  if (target.kind != OutputKind::File) {
+    return WritePictureStream(path, target, picture, error, threads);
+  }
 
   // A link is left as it is; the file it names is replaced whole.
   const std::string& file = target.path;
@@ -445,7 +448,7 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
       return false;
     }
     std::string reason;
-    bool written = WritePngFile(stream, picture, reason);
+    bool written = WritePngFile(stream, picture, reason, threads);
     // The file stays open until it is in place: an unnamed one exists only while open.
     if (written && std::fflush(stream) != 0) {
       written = false;
