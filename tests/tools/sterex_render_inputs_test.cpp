@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -465,6 +466,35 @@ TEST_F(SterexRenderInputs, ManySurfacesFailingAtEveryStageAreReportedInOrder) {
           << input;
     }
   }
+}
+
+// The progress bar of a run with failures counts the rows of the pictures made: a picture
+// that fails while it is read, rendered or written leaves the count, and the last frame
+// is full.
+TEST_F(SterexRenderInputs, ProgressBarCountsOnlyThePicturesMade) {
+  WriteReferenceBmp(dir_ / "a.bmp");
+  WriteAll(dir_ / "bad.png", "\x89PNG\r\n\x1a\n this is not the rest of a PNG file");
+  WriteReferenceBmp(dir_ / "b.bmp", [](int x, int y) { return 255 - Level(x, y); });
+  WriteReferenceBmp(dir_ / "d.bmp");
+  // Levels from 0 to 255 separate further than a small picture allows, some rows down.
+  WriteReferenceBmp(dir_ / "steep.bmp", [](int x, int y) { return (x / 8 + y / 6) % 2 * 255; });
+  fs::create_directories(dir_ / "out" / "d.bmp");  // d's picture cannot be written
+  const ToolRun run = ToolOnTerminal(With(
+      {"--surface", "a.bmp", "bad.png", "b.bmp", "d.bmp", "steep.bmp", "--output-dir", "out"}));
+  EXPECT_EQ(run.status, 1);
+  // Frames are "Rendering [###...] DONE/TOTAL rows..." after a carriage return.
+  std::vector<std::pair<int, int>> frames;
+  for (std::size_t at = 0; (at = run.err.find("] ", at)) != std::string::npos; ++at) {
+    int done = 0, total = 0;
+    if (std::sscanf(run.err.c_str() + at, "] %d/%d rows", &done, &total) == 2)
+      frames.emplace_back(done, total);
+  }
+  ASSERT_FALSE(frames.empty()) << run.err;
+  for (const auto& [done, total] : frames) EXPECT_LE(done, total);
+  EXPECT_EQ(frames.front().second, 5 * 120);
+  EXPECT_EQ(frames.back(), std::make_pair(2 * 120, 2 * 120)) << run.err;
+  EXPECT_NE(run.err.find("steep.bmp: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" (at row "), std::string::npos) << "failed while rendering";
 }
 
 TEST_F(SterexRenderInputs, TheSettingsFilesPatternIsUsedAsTheWindowProgramFindsIt) {

@@ -142,6 +142,7 @@ struct JobState {
   SurfaceInput surface;
   Dib picture;
   std::string error;
+  bool rowsCounted = false;  // its rows are in the progress bar's count
 };
 
 // A random-dot pattern as wide as the widest strip of the set-up picture: set up first
@@ -169,10 +170,9 @@ bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface
   return true;
 }
 
-// Sets up the render core for the job's surface and computes every row of its picture;
-// the bar shows each job's rows after those of the jobs before it.
-bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
-                   const SurfaceInput& surface, Dib& picture, std::string& error) {
+// Sets up the render core for the job's surface and computes every row of its picture.
+bool RenderPicture(const Run& run, const std::string& name, const SurfaceInput& surface,
+                   Dib& picture, std::string& error) {
   const ToolOptions& options = run.options;
   const SceneSettingsRecord& s = SceneSettings;
   Dib dots;
@@ -201,19 +201,14 @@ bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
   if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
   if (!warning.empty())
     console.Report(name.empty() || run.options.outputDir.empty() ? warning : name + ": " + warning);
-  const int before = static_cast<int>(job) * s.Rows;
-  const RenderRowsResult result = RenderRowsOnThreads(
-      run.threads, [&console, before](int done) { console.Progress(before + done); });
+  const RenderRowsResult result =
+      RenderRowsOnThreads(run.threads, [&console](int done) { console.Progress(done); });
   if (result.refusal != RenderRefusal::None) {
     error = RenderRefusalMessage(result.refusal) + " (at row " +
             std::to_string(s.Rows - 1 - result.row) + " from the top)";
     return false;
   }
   if (!FinishOversampled(quality, picture, error)) return false;
-  if (options.guides) {
-    picture = AddGuides(picture.get(), FarPlaneSeparation(), error);
-    if (!picture) return false;
-  }
   return true;
 }
 
@@ -311,8 +306,7 @@ int main(int argc, char** argv) {
   const unsigned threads =
       options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 
-  const int totalRows = SceneSettings.Rows * static_cast<int>(jobs.size());
-  RunConsole console(!options.quiet && isatty(STDERR_FILENO), totalRows);
+  RunConsole console(!options.quiet && isatty(STDERR_FILENO), SceneSettings.Rows, jobs.size());
   const Run run{options, threads, pattern.get(), console};
   const bool several = !options.outputDir.empty();
   std::vector<JobState> states(jobs.size());
@@ -325,9 +319,16 @@ int main(int argc, char** argv) {
   };
   stages.make = [&](std::size_t i) {
     JobState& state = states[i];
-    const bool made =
-        RenderPicture(run, i, jobs[i].surfacePath, state.surface, state.picture, state.error);
+    bool made = RenderPicture(run, jobs[i].surfacePath, state.surface, state.picture, state.error);
     state.surface = SurfaceInput{};  // its rows are done
+    if (made) {
+      console.PictureMade();
+      state.rowsCounted = true;
+    }
+    if (made && options.guides) {
+      state.picture = AddGuides(state.picture.get(), FarPlaneSeparation(), state.error);
+      made = state.picture != nullptr;
+    }
     if (!made) state.picture.reset();
     return made;
   };
@@ -339,9 +340,11 @@ int main(int argc, char** argv) {
   };
   stages.finish = [&](std::size_t i, bool ok) {
     std::string reason = std::move(states[i].error);
+    const bool rowsCounted = states[i].rowsCounted;
     states[i] = JobState{};
     if (ok) return;
     ++failed;
+    console.PictureFailed(rowsCounted);
     // With several pictures, every message names the surface it is about.
     const std::string& name = jobs[i].surfacePath;
     if (several && !name.empty() && reason.rfind(name + ":", 0) != 0) reason = name + ": " + reason;

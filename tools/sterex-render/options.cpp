@@ -58,18 +58,10 @@ struct ToolOption {
   const char* help;
 };
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-bool LooksLikeDots(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) return AllDigits(text);
-  return AllDigits(text.substr(0, colon)) && AllDigits(text.substr(colon + 1));
+// The next argument is --random-dots' value when it begins as N or N:SEED does; a value
+// that goes wrong after that is refused by name (no argument stands on its own).
+bool BeginsWithDigit(std::string_view next) {
+  return !next.empty() && next[0] >= '0' && next[0] <= '9';
 }
 
 bool ParseDots(const std::string& name, const std::string& text, ToolOptions& options,
@@ -128,7 +120,7 @@ const ToolOption kOptions[] = {
      .argument = "[N[:SEED]]",
      .destination = &ToolOptions::randomDots,
      .rule = ParseDots,
-     .takesNext = LooksLikeDots,
+     .takesNext = BeginsWithDigit,
      .section = Section::Input,
      .help = "no pattern file: random dots of N colours (2 to 256; default 2,\n"
              "black and white) from SEED (default 1), the same on every machine,\n"
