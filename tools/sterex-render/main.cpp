@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "animation_output.h"
 #include "app/settings/scene_settings.h"
 #include "default_pattern.h"
 #include "guides.h"
@@ -34,8 +35,14 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+// Each line of the message on its own line.
 void Report(const std::string& message) {
-  std::fprintf(stderr, "sterex-render: %s\n", message.c_str());
+  for (std::size_t start = 0; start <= message.size();) {
+    std::size_t end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    std::fprintf(stderr, "sterex-render: %s\n", message.substr(start, end - start).c_str());
+    start = end + 1;
+  }
 }
 
 int Fail(const std::string& message) {
@@ -145,10 +152,12 @@ struct JobState {
 
 // A random-dot pattern as wide as the widest strip of the set-up picture: set up first
 // with a one-pixel pattern of the same colours (the strips do not depend on the pattern).
-bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface, Dib& pattern,
-                         Dib& picture, std::string& error) {
+// `dotSeed` gives the dots, the options' seed their colours.
+bool SetUpWithRandomDots(const ToolOptions& options, std::uint32_t dotSeed,
+                         const SurfaceInput& surface, Dib& pattern, Dib& picture,
+                         std::string& error) {
   const SceneSettingsRecord& s = SceneSettings;
-  pattern = MakeRandomDotPattern(1, 1, options.dotColours, options.dotSeed);
+  pattern = MakeRandomDotPattern(1, 1, options.dotColours, options.dotSeed, dotSeed);
   picture.reset(pattern ? DibCreate(pattern.get(), s.Cols, s.Rows) : nullptr);
   if (!picture) return error = "not enough memory for the picture", false;
   if (RenderRefusal r = SetUpForSurface(pattern.get(), surface, picture.get());
@@ -159,7 +168,7 @@ bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface
   for (int row = 0; row < s.Rows; ++row) {
     widest = std::max<int>(widest, RenderFirstSeparation(static_cast<std::int16_t>(row)));
   }
-  pattern = MakeRandomDotPattern(widest, s.Rows, options.dotColours, options.dotSeed);
+  pattern = MakeRandomDotPattern(widest, s.Rows, options.dotColours, options.dotSeed, dotSeed);
   if (!pattern) return error = "not enough memory for the pattern", false;
   if (RenderRefusal r = SetUpForSurface(pattern.get(), surface, picture.get());
       r != RenderRefusal::None) {
@@ -176,7 +185,10 @@ bool RenderPicture(const Run& run, std::size_t job, const SurfaceInput& surface,
   const SceneSettingsRecord& s = SceneSettings;
   Dib dots;
   if (options.randomDots) {
-    if (!SetUpWithRandomDots(options, surface, dots, picture, error)) return false;
+    // Dynamic dots: picture K of the run takes its dots from SEED + K.
+    const std::uint32_t dotSeed =
+        options.dynamicDots ? options.dotSeed + static_cast<std::uint32_t>(job) : options.dotSeed;
+    if (!SetUpWithRandomDots(options, dotSeed, surface, dots, picture, error)) return false;
   } else {
     picture.reset(DibCreate(run.pattern, s.Cols, s.Rows));
     if (!picture) {
@@ -219,6 +231,12 @@ std::string Stem(const std::string& path) {
 // The pictures to make, with their output paths; false with an error for names that
 // would collide.
 bool PlanJobs(const ToolOptions& options, std::vector<Job>& jobs, std::string& error) {
+  if (IsAnimation(options)) {  // every surface a frame of the one file
+    if (options.surfacePaths.empty()) jobs.push_back({"", options.outputPath});
+    for (const std::string& input : options.surfacePaths)
+      jobs.push_back({input, options.outputPath});
+    return true;
+  }
   if (options.outputDir.empty()) {
     jobs.push_back(
         {options.surfacePaths.empty() ? "" : options.surfacePaths[0], options.outputPath});
@@ -286,6 +304,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sterex-render: %s\n", error.c_str());
     return kUsage;
   }
+  const bool animation = IsAnimation(options);
+  if (animation && options.surfacePaths.size() > 1 &&
+      !CheckFrameSizes(options.surfacePaths, error)) {
+    return Fail(error);
+  }
   std::string settingsFile;
   if (!ReadSettings(options, settingsFile, error)) return Fail(error);
   if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) {
@@ -304,6 +327,32 @@ int main(int argc, char** argv) {
   const int totalRows = SceneSettings.Rows * static_cast<int>(jobs.size());
   RunConsole console(!options.quiet && isatty(STDERR_FILENO), totalRows);
   const Run run{options, threads, pattern.get(), console};
+  if (animation) {
+    std::vector<SurfaceInput> surfaces(jobs.size());
+    Dib dotColours;
+    if (options.randomDots)
+      dotColours = MakeRandomDotPattern(1, 1, options.dotColours, options.dotSeed);
+    AnimationRun frames;
+    for (const Job& job : jobs) frames.names.push_back(job.surfacePath);
+    frames.outputPath = options.outputPath;
+    frames.delay = FrameDelay(options.fps, options.delayMs);
+    frames.plays = options.plays;
+    frames.encoders = std::max(1u, threads / 2);
+    frames.colours = options.randomDots ? dotColours.get() : pattern.get();
+    frames.read = [&](std::size_t i, std::string& reason) {
+      if (!MakeSurface(options, jobs[i], threads, surfaces[i], reason)) return false;
+      return true;
+    };
+    frames.make = [&](std::size_t i, Dib& picture, std::string& reason) {
+      const bool made = RenderPicture(run, i, surfaces[i], picture, reason);
+      surfaces[i] = SurfaceInput{};  // its rows are done
+      return made;
+    };
+    const int status = WriteAnimation(frames, console);
+    console.Finish();
+    return status;
+  }
+
   const bool several = !options.outputDir.empty();
   std::vector<JobState> states(jobs.size());
   int failed = 0;  // counted by the one thread that finishes jobs
