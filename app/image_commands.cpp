@@ -1,15 +1,19 @@
 // The commands that read or write images through the file dialogs, and the generation of
 // a surface.
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 
-#include "app/state/app_state.h"
 #include "app/commands.h"
-#include "app/settings/load_settings.h"
+#include "app/image_files.h"
 #include "app/main_window.h"
+#include "app/settings/load_settings.h"
 #include "app/settings/scene_settings.h"
+#include "app/state/app_state.h"
 #include "dialogs/select_dialog.h"
 #include "image/dibfile.h"
+#include "image/png_file.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dialogs/dialogs.h"
@@ -37,26 +41,10 @@ BOOL AskForFile(BOOL (*dialog)(OPENFILENAME*), DWORD flags, const char* title) {
   return chosen;
 }
 
-// A refusal for the colour depth (16 or 32 bits, compressed pixels) is one the user mends
-// by changing the depth, so it is reported as such rather than as an unreadable file.
-bool RefusedForDepth(DibReadError why) {
-  return why == DibReadError::BadBitCount || why == DibReadError::Compressed;
-}
-
-// Reads an 8-bit image, or reports why not and gives null.
-PackedDib ReadEightBitImage(HWND window, const char* cannotOpen, const char* notEightBit) {
-  DibReadError why = DibReadError::None;
-  PackedDib image = DibReadFile(AppState.FileName, &why);
-  if (!image) {
-    ShowError(window, RefusedForDepth(why) ? notEightBit : cannotOpen);
-    return nullptr;
-  }
-  if (DibBitCount(image) != 8) {
-    ShowError(window, notEightBit);
-    DibFree(image);
-    return nullptr;
-  }
-  return image;
+// A name ending in ".png", in any case, asks for a PNG file; any other for a BMP file.
+bool NamesPngFile(const char* path) {
+  const std::size_t length = std::strlen(path);
+  return length >= 4 && strcasecmp(path + length - 4, ".png") == 0;
 }
 
 }  // namespace
@@ -64,11 +52,14 @@ PackedDib ReadEightBitImage(HWND window, const char* cannotOpen, const char* not
 void OpenSurfaceCommand(HWND window) {
   if (AskForFile(GetOpenFileName, kOpenFlags, "Open Surface")) {
     // Read first, so a file that fails leaves the old surface in place.
-    if (PackedDib surface = ReadEightBitImage(window, "Cannot open DIB surface file !",
-                                              "Opened DIB surface file has not 256 colors "
-                                              "format !")) {
+    SurfaceImage surface;
+    ImageRefusal refusal;
+    if (ReadSurfaceImage(AppState.FileName, surface, refusal)) {
       if (AppState.Surface) DibFree(AppState.Surface);
-      AppState.Surface = surface;
+      AppState.Surface = surface.dib;
+      AppState.SurfaceLevels = std::move(surface.levels);
+    } else {
+      ShowError(window, refusal.Text().c_str());
     }
   }
   UpdateGoItem(window);
@@ -79,16 +70,16 @@ void LoadPatternCommand(HWND window) {
     UpdateGoItem(window);
     return;
   }
-  // The old pattern goes before the new file is read: a failed load leaves no pattern.
-  if (AppState.Pattern) {
-    DibFree(AppState.Pattern);
-    AppState.Pattern = nullptr;
-  }
-  AppState.Pattern = ReadEightBitImage(window, "Cannot open DIB pattern file !",
-                                       "Opened DIB pattern file has not 256 colors format !");
-  if (AppState.Pattern) {
+  // Read first, so a file that fails leaves the old pattern in place.
+  ImageRefusal refusal;
+  if (PackedDib pattern =
+          ReadPatternImage(AppState.FileName, "Cannot open DIB pattern file !", refusal)) {
+    if (AppState.Pattern) DibFree(AppState.Pattern);
+    AppState.Pattern = pattern;
     WritePrivateProfileString(kOutputSection, kDefaultPatternKey, AppState.FileName,
                               kSettingsFileName);
+  } else {
+    ShowError(window, refusal.Text().c_str());
   }
   UpdateGoItem(window);
 }
@@ -100,6 +91,7 @@ void GenerateSurfaceCommand(HWND window) {
     DibFree(AppState.Surface);
     AppState.Surface = nullptr;
   }
+  AppState.SurfaceLevels = {};
   AppState.Surface = DibCreate(nullptr, 640, 480);
   if (!AppState.Surface) {
     ShowError(window, "Cannot create DIB surface.");
@@ -117,7 +109,10 @@ void SaveOutputCommand(HWND window) {
   }
   if (!AskForFile(GetSaveFileName, kSaveFlags, "Save Output")) return;
   int reason = 0;
-  if (DibWriteFile(AppState.FileName, AppState.Picture, &reason) != 0) {
+  const std::int16_t written = NamesPngFile(AppState.FileName)
+                                   ? DibWritePngFile(AppState.FileName, AppState.Picture, &reason)
+                                   : DibWriteFile(AppState.FileName, AppState.Picture, &reason);
+  if (written != 0) {
     const std::string text =
         std::string("Cannot write DIB output file !\n") + std::strerror(reason);
     ShowError(window, text.c_str());

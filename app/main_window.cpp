@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include "app/state/app_state.h"
 #include "app/commands.h"
+#include "app/state/app_state.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/dialog_colour.h"
 #include "dialogs/file_dialog_hook.h"
@@ -19,7 +19,9 @@ using namespace w16;
 namespace {
 
 // The file dialogs' filters: pairs of description and pattern, ended by an empty string.
-constexpr char kFileFilter[] = "Bitmap Files( *.BMP )\0*.bmp\0DIB Files( *.DIB )\0*.dib\0";
+constexpr char kFileFilter[] =
+    "Images (*.bmp;*.png;*.jpg;*.jpeg)\0*.bmp;*.png;*.jpg;*.jpeg\0"
+    "Bitmap Files( *.BMP )\0*.bmp\0DIB Files( *.DIB )\0*.dib\0";
 
 FARPROC g_hookInstance = nullptr;
 
@@ -48,6 +50,7 @@ void ReleaseImages() {
     if (*slot) DibFree(*slot);
     *slot = nullptr;
   }
+  AppState.SurfaceLevels = {};
 }
 
 void Paint(HWND window) {

@@ -1,8 +1,9 @@
 #include "app/startup.h"
 
-#include "app/state/app_state.h"
-#include "app/settings/load_settings.h"
+#include "app/default_pattern.h"
 #include "app/main_window.h"
+#include "app/settings/load_settings.h"
+#include "app/state/app_state.h"
 #include "controls/meter.h"
 #include "controls/trstatic.h"
 #include "platform/gdi/gdi.h"
@@ -38,6 +39,7 @@ HWND StartSterex(HINSTANCE instance, HINSTANCE previous, int show) {
     if (!RegisterTrStaticClass(instance)) return 0;
   }
   LoadSettings();
+  LoadDefaultPattern();
   HWND window = CreateWindow(kMainClassName, "Sterex", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, instance, nullptr);
   if (!window) return 0;

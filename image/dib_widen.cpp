@@ -1,5 +1,6 @@
 #include "image/dib_widen.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -22,6 +23,25 @@ PackedDib DibWidenColumns(const BYTE* dib, std::int16_t width) {
     const BYTE* in = DibBits(dib) + static_cast<std::size_t>(r) * fromBytes;
     BYTE* out = DibBits(wide) + static_cast<std::size_t>(r) * toBytes;
     for (int i = 0; i < width; ++i) out[i] = in[source[static_cast<std::size_t>(i)]];
+  }
+  return wide;
+}
+
+PackedDib DibRepeatColumns(const BYTE* dib, int factor, int columns) {
+  if (DibBitCount(dib) != 8) return nullptr;
+  const int from = std::min<int>(columns, DibWidth(dib));
+  const std::int64_t width = std::int64_t{from} * factor;
+  if (from <= 0 || factor <= 0 || width > 32767) return nullptr;
+  const int rows = DibHeight(dib);
+  PackedDib wide =
+      DibCreate(dib, static_cast<std::int16_t>(width), static_cast<std::int16_t>(rows));
+  if (wide == nullptr) return nullptr;
+  const DWORD fromBytes = DibRowBytes(dib);
+  const DWORD toBytes = DibRowBytes(wide);
+  for (int r = 0; r < rows; ++r) {
+    const BYTE* in = DibBits(dib) + static_cast<std::size_t>(r) * fromBytes;
+    BYTE* out = DibBits(wide) + static_cast<std::size_t>(r) * toBytes;
+    for (int i = 0; i < width; ++i) out[i] = in[i / factor];
   }
   return wide;
 }

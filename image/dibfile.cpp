@@ -264,15 +264,27 @@ bool write_bmp(w16::HFILE file, const BYTE* dib) {
   return true;
 }
 
+// Writes the bytes through the transfer calls; false on a short write, with errno telling
+// why.
+bool write_bytes(w16::HFILE file, const BYTE* bytes, std::size_t size) {
+  const w16::detail::DibFileIo& io = w16::detail::dib_file_io();
+  errno = 0;
+  for (std::size_t offset = 0; offset < size; offset += kDibMaxTransfer) {
+    const UINT count = transfer_size(size - offset);
+    if (io.write(file, bytes + offset, count) != count) return false;
+  }
+  return true;
+}
+
 std::int16_t fail_with(int reason, int* system_error) {
   errno = reason != 0 ? reason : EIO;
   if (system_error != nullptr) *system_error = errno;
   return -1;
 }
 
-}  // namespace
-
-std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) {
+// The file made whole by `write` at `path`, or nothing changed: see DibWriteFile.
+template <typename Write>
+std::int16_t write_whole_file(const char* path, const Write& write, int* system_error) {
   if (system_error != nullptr) *system_error = 0;
   bool in_place = false;
   const std::string target = save_target(path, &in_place);
@@ -281,7 +293,7 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) 
   if (in_place) {
     const HFILE file = w16::_lcreat(target.c_str(), 0);
     if (file == HFILE_ERROR) return fail_with(errno, system_error);
-    const bool complete = write_bmp(file, dib);
+    const bool complete = write(file);
     const int reason = errno;
     const HFILE closed = w16::_lclose(file);
     if (!complete) return fail_with(reason, system_error);
@@ -306,7 +318,7 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) 
   close(fd);
 
   const HFILE file = w16::_lopen(temporary.c_str(), w16::OF_WRITE);
-  bool complete = file != HFILE_ERROR && write_bmp(file, dib);
+  bool complete = file != HFILE_ERROR && write(file);
   int reason = errno;
   if (file != HFILE_ERROR && w16::_lclose(file) != 0 && complete) {
     complete = false;
@@ -330,4 +342,18 @@ std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) 
     return fail_with(reason, system_error);
   }
   return 0;
+}
+
+}  // namespace
+
+std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error) {
+  return write_whole_file(
+      path, [dib](w16::HFILE file) { return write_bmp(file, dib); }, system_error);
+}
+
+std::int16_t WriteWholeFile(const char* path, const BYTE* bytes, std::size_t size,
+                            int* system_error) {
+  return write_whole_file(
+      path, [bytes, size](w16::HFILE file) { return write_bytes(file, bytes, size); },
+      system_error);
 }

@@ -1,6 +1,7 @@
 // BMP files: a 14-byte file header followed by the packed DIB's bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "image/dib.h"
@@ -39,3 +40,8 @@ PackedDib DibReadFile(const char* path, DibReadError* error = nullptr);
 // is the one replaced. What cannot be replaced is written in place: a device, a pipe, or
 // an unnamed file reached through a link that leads to no name (/proc/self/fd/N).
 std::int16_t DibWriteFile(const char* path, const BYTE* dib, int* system_error = nullptr);
+
+// Writes `size` bytes (an encoded picture) as the file, in the same way and with the same
+// results as DibWriteFile.
+std::int16_t WriteWholeFile(const char* path, const BYTE* bytes, std::size_t size,
+                            int* system_error = nullptr);

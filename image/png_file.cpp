@@ -3,8 +3,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
+
+#include "image/dibfile.h"
 
 namespace {
 
@@ -43,7 +47,10 @@ std::vector<png_color> Palette(const BYTE* dib) {
 bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error) {
   const int width = DibWidth(dib);
   const int height = DibHeight(dib);
-  const std::vector<png_color> palette = Palette(dib);
+  // A true-colour image (24 bits, blue-green-red) is written as RGB, an 8-bit one with its
+  // colour table as the palette.
+  const bool trueColour = DibBitCount(dib) == 24;
+  const std::vector<png_color> palette = trueColour ? std::vector<png_color>{} : Palette(dib);
   std::vector<png_bytep> rows(height);
   const BYTE* bits = DibBits(dib);
   for (int i = 0; i < height; ++i) {  // PNG rows run from the top, DIB rows from the bottom
@@ -64,12 +71,41 @@ bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8,
+               trueColour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (!trueColour) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_write_info(png, info);
+  if (trueColour) png_set_bgr(png);
   png_write_image(png, rows.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+bool EncodePng(const BYTE* dib, std::vector<BYTE>& bytes, std::string& error) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&buffer, &size);
+  if (memory == nullptr) {
+    error = "not enough memory for the PNG file";
+    return false;
+  }
+  const bool written = WritePngFile(memory, dib, error);
+  const bool closed = std::fclose(memory) == 0;
+  if (written && closed) bytes.assign(buffer, buffer + size);
+  std::free(buffer);
+  if (written && !closed) error = "not enough memory for the PNG file";
+  return written && closed;
+}
+
+std::int16_t DibWritePngFile(const char* path, const BYTE* dib, int* system_error) {
+  std::vector<BYTE> bytes;
+  std::string error;
+  if (!EncodePng(dib, bytes, error)) {
+    errno = ENOMEM;
+    if (system_error != nullptr) *system_error = ENOMEM;
+    return -1;
+  }
+  return WriteWholeFile(path, bytes.data(), bytes.size(), system_error);
 }

@@ -1,10 +1,11 @@
 #include "render/render_picture.h"
 
 #include <cstdint>
+#include <vector>
 
+#include "app/settings/scene_settings.h"
 #include "app/state/app_state.h"
 #include "app/state/poll_abort.h"
-#include "app/settings/scene_settings.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
 #include "render/picture_rows.h"
@@ -13,6 +14,17 @@ using namespace w16;
 
 namespace {
 
+// The surface at its full precision: its 16-bit levels when it has them.
+RenderRefusal RenderSetupForSurface() {
+  const std::vector<std::uint16_t>& levels = AppState.SurfaceLevels;
+  const BYTE* surface = AppState.Surface;
+  if (surface == nullptr ||
+      levels.size() != std::size_t{DibWidth(surface)} * std::size_t{DibHeight(surface)})
+    return RenderSetup(AppState.Pattern, surface, AppState.Picture);
+  const DeepSurface deep{DibWidth(surface), DibHeight(surface), levels.data(), DibWidth(surface)};
+  return RenderSetupDeep(AppState.Pattern, deep, AppState.Picture);
+}
+
 void ShowRefusal(HWND window, RenderRefusal refusal) {
   MessageBox(window, RenderRefusalMessage(refusal).c_str(), "Error", MB_ICONHAND);
 }
@@ -20,7 +32,7 @@ void ShowRefusal(HWND window, RenderRefusal refusal) {
 }  // namespace
 
 void RenderPicture(HWND window) {
-  RenderRefusal refusal = RenderSetup(AppState.Pattern, AppState.Surface, AppState.Picture);
+  RenderRefusal refusal = RenderSetupForSurface();
   if (refusal != RenderRefusal::None) {
     ShowRefusal(window, refusal);
     return;

@@ -7,9 +7,13 @@
 
 namespace {
 
+// The message with the values put in, as long as it comes out.
 std::string Format(const char* format, double value, double other = 0) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, value, other);
+  const int length = std::snprintf(nullptr, 0, format, value, other);
+  if (length <= 0) return format;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, value, other);
+  text.resize(static_cast<std::size_t>(length));
   return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "image/dib.h"
 #include "platform/commdlg/commdlg.h"
@@ -15,9 +16,13 @@ inline constexpr int kPathBufferSize = PATH_MAX;
 inline constexpr int kFileTitleSize = NAME_MAX + 1;
 
 struct AppStateRecord {
-  w16::HINSTANCE Instance = 0;          // menus, dialogs and procedure instances come from it
-  PackedDib Pattern = nullptr;          // the pattern tile, 8 bits per pixel, 256 colours
-  PackedDib Surface = nullptr;          // the input surface, one height value per pixel
+  w16::HINSTANCE Instance = 0;  // menus, dialogs and procedure instances come from it
+  PackedDib Pattern = nullptr;  // the pattern tile, 8 bits per pixel, 256 colours
+  PackedDib Surface = nullptr;  // the input surface, one height value per pixel
+  // A 16-bit surface's levels, rows bottom first, which the picture is computed from
+  // (Surface then holds the nearest 8-bit levels); empty for an 8-bit surface. Whoever
+  // replaces Surface sets or clears it.
+  std::vector<std::uint16_t> SurfaceLevels;
   PackedDib Picture = nullptr;          // the output picture
   std::int16_t Computing = 0;           // nonzero while "&Go!" runs
   w16::HMENU StopMenu = 0;              // the menu shown while computing

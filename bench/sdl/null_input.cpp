@@ -10,6 +10,7 @@ void Key(UINT, bool, unsigned, bool) {}
 void Text(const char*, unsigned) {}
 void CloseRequest(host::SurfaceId) {}
 void FocusChanged(host::SurfaceId, bool) {}
+void KeyboardTaken() {}
 void SurfaceMoved(host::SurfaceId, int, int, int, int) {}
 void SurfaceMinimized(host::SurfaceId, bool) {}
 void SurfaceLost(host::SurfaceId) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ struct DecodedImage {
 //   true colour becomes Rgb at 8 bits.
 // The alpha channel is ignored in both.
 enum class ReadPurpose { Grey, Colour };
+
+// Where a depth map's rows go when the caller keeps them in memory of its own instead of
+// DecodedImage::samples (which then stays empty): `start` learns the size and the depth of
+// the levels (8 or 16 bits) before any row is decoded, and returns false when it cannot
+// hold them; `row` gives the memory for row y counted from the top, `width` levels of one
+// byte at 8 bits, of std::uint16_t at 16.
+struct GreyRowTarget {
+  std::function<bool(std::uint32_t width, std::uint32_t height, int bits)> start;
+  std::function<void*(std::uint32_t y)> row;
+};
 
 // What a file may claim. Sizes are checked against these before anything is allocated
 // for the pixels. The render core addresses surfaces and patterns with 16-bit coordinates.

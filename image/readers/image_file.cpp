@@ -59,13 +59,32 @@ bool ReadFileBytes(const std::string& path, std::uint64_t maxBytes,
 }
 
 bool ReadPngOrJpegFile(const std::string& path, ReadPurpose purpose, const ReadLimits& limits,
-                       DecodedImage& image, std::string& error) {
+                       DecodedImage& image, std::string& error, const GreyRowTarget* target) {
   std::vector<std::uint8_t> bytes;
   if (!ReadFileBytes(path, kMaxFileBytes, bytes, error)) return false;
   if (IsPngData(bytes.data(), bytes.size())) {
-    return ReadPngData(bytes.data(), bytes.size(), purpose, limits, image, error);
+    return ReadPngData(bytes.data(), bytes.size(), purpose, limits, image, error, target);
   }
-  return ReadJpegData(bytes.data(), bytes.size(), purpose, limits, image, error);
+  if (!ReadJpegData(bytes.data(), bytes.size(), purpose, limits, image, error)) return false;
+  if (target == nullptr || purpose != ReadPurpose::Grey) return true;
+  // The JPEG reader decodes into the samples; they are handed on from there.
+  if (!target->start(image.width, image.height, image.bits)) {
+    image = DecodedImage{};
+    error = "the depth map does not fit in memory";
+    return false;
+  }
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    const std::uint16_t* in = image.samples.data() + std::size_t{y} * image.width;
+    void* out = target->row(y);
+    if (image.bits == 16) {
+      std::copy_n(in, image.width, static_cast<std::uint16_t*>(out));
+    } else {
+      std::transform(in, in + image.width, static_cast<std::uint8_t*>(out),
+                     [](std::uint16_t v) { return static_cast<std::uint8_t>(v); });
+    }
+  }
+  image.samples = {};
+  return true;
 }
 
 bool DecodeDib(const BYTE* dib, ReadPurpose purpose, const ReadLimits& limits, DecodedImage& image,

@@ -20,8 +20,11 @@ bool ReadFileBytes(const std::string& path, std::uint64_t maxBytes,
                    std::vector<std::uint8_t>& bytes, std::string& error);
 
 // A PNG or JPEG file decoded for the purpose. False with a one-line reason in `error`.
+// With a `target` (for ReadPurpose::Grey), the levels go there and image.samples stays
+// empty.
 bool ReadPngOrJpegFile(const std::string& path, ReadPurpose purpose, const ReadLimits& limits,
-                       DecodedImage& image, std::string& error);
+                       DecodedImage& image, std::string& error,
+                       const GreyRowTarget* target = nullptr);
 
 // A packed DIB of 1, 4, 8 or 24 bits (as DibReadFile gives it) decoded for the purpose:
 // colours become grey by luminance, a colour table becomes a palette. False with a

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -22,6 +23,7 @@ struct PngState {
   ReadPurpose purpose;
   ReadLimits limits;
   DecodedImage* image;
+  const GreyRowTarget* target;
   std::string error;
   std::vector<png_byte> buffer;
   std::vector<png_bytep> rows;
@@ -153,6 +155,12 @@ bool Decode(png_structp png, png_infop info, PngState& state) {
   }
   if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (colourType & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
+  // Grey rows of a depth map that has somewhere to go are decoded straight into it, 16-bit
+  // levels in this machine's order.
+  const bool direct =
+      state.target != nullptr && grey && interlace == PNG_INTERLACE_NONE &&
+      (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA);
+  if (direct && bitDepth == 16 && std::endian::native == std::endian::little) png_set_swap(png);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
@@ -177,7 +185,23 @@ bool Decode(png_structp png, png_infop info, PngState& state) {
     image.bits = grey ? bits : 8;
   }
   const std::size_t perPixel = image.layout == ImageLayout::Rgb ? 3 : 1;
-  image.samples.assign(static_cast<std::size_t>(width) * height * perPixel, 0);
+  if (state.target != nullptr) {
+    if (!state.target->start(width, height, image.bits)) {
+      state.error = "the depth map does not fit in memory";
+      return false;
+    }
+    if (direct) {
+      for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, static_cast<png_bytep>(state.target->row(y)), nullptr);
+      }
+      png_read_end(png, nullptr);
+      return true;
+    }
+    // A row at a time, converted into the target's levels.
+    image.samples.assign(static_cast<std::size_t>(width), 0);
+  } else {
+    image.samples.assign(static_cast<std::size_t>(width) * height * perPixel, 0);
+  }
 
   // An interlaced image is assembled over several passes and needs every row at once.
   const std::size_t bufferRows = passes > 1 ? height : 1;
@@ -194,10 +218,22 @@ bool Decode(png_structp png, png_infop info, PngState& state) {
     } else {
       png_read_row(png, row, nullptr);
     }
-    ConvertRow(state, row, channels, bits, indexed,
-               image.samples.data() + static_cast<std::size_t>(y) * width * perPixel);
+    if (state.target == nullptr) {
+      ConvertRow(state, row, channels, bits, indexed,
+                 image.samples.data() + static_cast<std::size_t>(y) * width * perPixel);
+      continue;
+    }
+    ConvertRow(state, row, channels, bits, indexed, image.samples.data());
+    void* out = state.target->row(y);
+    if (image.bits == 16) {
+      std::memcpy(out, image.samples.data(), std::size_t{width} * sizeof(std::uint16_t));
+    } else {
+      std::transform(image.samples.begin(), image.samples.end(), static_cast<std::uint8_t*>(out),
+                     [](std::uint16_t v) { return static_cast<std::uint8_t>(v); });
+    }
   }
   png_read_end(png, nullptr);
+  if (state.target != nullptr) image.samples = {};
 
   if (indexed && !grey) {
     // Indices past the palette are shown black, as viewers do.
@@ -215,7 +251,8 @@ bool IsPngData(const std::uint8_t* data, std::size_t size) {
 }
 
 bool ReadPngData(const std::uint8_t* data, std::size_t size, ReadPurpose purpose,
-                 const ReadLimits& limits, DecodedImage& image, std::string& error) {
+                 const ReadLimits& limits, DecodedImage& image, std::string& error,
+                 const GreyRowTarget* target) {
   image = DecodedImage{};
   if (!IsPngData(data, size)) {
     error = "the file is not a PNG file";
@@ -225,7 +262,15 @@ bool ReadPngData(const std::uint8_t* data, std::size_t size, ReadPurpose purpose
     error = chunks;
     return false;
   }
-  PngState state{{data, size, 0}, purpose, limits, &image, "", {}, {}, {}};
+  PngState state{{data, size, 0},
+                 purpose,
+                 limits,
+                 &image,
+                 purpose == ReadPurpose::Grey ? target : nullptr,
+                 "",
+                 {},
+                 {},
+                 {}};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {

@@ -12,6 +12,8 @@
 bool IsPngData(const std::uint8_t* data, std::size_t size);
 
 // Decodes a whole PNG file held in memory. Returns false with a one-line reason in `error`
-// for a broken, truncated or oversized file; `image` is then left empty.
+// for a broken, truncated or oversized file; `image` is then left empty. With a `target`
+// (for ReadPurpose::Grey), the levels go there row by row and image.samples stays empty.
 bool ReadPngData(const std::uint8_t* data, std::size_t size, ReadPurpose purpose,
-                 const ReadLimits& limits, DecodedImage& image, std::string& error);
+                 const ReadLimits& limits, DecodedImage& image, std::string& error,
+                 const GreyRowTarget* target = nullptr);

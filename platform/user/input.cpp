@@ -273,6 +273,8 @@ bool CookText(QueueEntry& e, MSG* out) {
 
 void CookFocus(QueueEntry& e) {
   auto& s = state();
+  // Alt held while the focus moves was pressed for whatever took the focus.
+  s.altAlone = false;
   Window* w = WindowOfSurface(e.surface);
   if (!w) return;
   HWND hwnd = w->hwnd;
@@ -329,6 +331,9 @@ bool CookEntry(QueueEntry& e, MSG* out) {
       return CookText(e, out);
     case QueueEntry::Kind::Focus:
       CookFocus(e);
+      return false;
+    case QueueEntry::Kind::KeyboardTaken:
+      state().altAlone = false;
       return false;
     case QueueEntry::Kind::Moved:
       CookMoved(e);
@@ -468,6 +473,10 @@ void FocusChanged(host::SurfaceId surface, bool focused) {
   QueueEntry& e = Push(QueueEntry::Kind::Focus);
   e.surface = surface;
   e.focused = focused;
+}
+
+void KeyboardTaken() {
+  Push(QueueEntry::Kind::KeyboardTaken);
 }
 
 void SurfaceMoved(host::SurfaceId surface, int x, int y, int w, int h) {

@@ -59,6 +59,10 @@ void Text(const char* utf8, unsigned modifiers);
 void CloseRequest(host::SurfaceId surface);
 // The desktop moved the focus to or away from a surface.
 void FocusChanged(host::SurfaceId surface, bool focused);
+// The desktop took the keyboard for a moment (a shortcut of its own, such as Alt+Space for
+// its window menu) while the program kept the focus: the keys held meanwhile were not the
+// program's alone, so releasing Alt does not enter the menu bar.
+void KeyboardTaken();
 // The desktop moved or resized a surface (client area, screen coordinates).
 void SurfaceMoved(host::SurfaceId surface, int x, int y, int w, int h);
 // The desktop minimised the surface's window, or brought it back from its icon.

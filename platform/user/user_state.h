@@ -59,7 +59,17 @@ struct Window {
 // One entry of the queue: a posted message, or input that becomes a message when it is
 // reached (hit testing then uses the windows as they are at that moment).
 struct QueueEntry {
-  enum class Kind { Message, MouseMove, MouseButton, Key, Text, Focus, Moved, Minimized };
+  enum class Kind {
+    Message,
+    MouseMove,
+    MouseButton,
+    Key,
+    Text,
+    Focus,
+    KeyboardTaken,
+    Moved,
+    Minimized
+  };
   Kind kind = Kind::Message;
   std::uint64_t serial = 0;
   bool busy = false;  // being turned into a message by an outer scan

@@ -99,6 +99,14 @@ Dib QuantizedPattern(const DecodedImage& image, bool dither, std::string& error)
 
 }  // namespace
 
+Dib PatternFromImage(const DecodedImage& image, bool dither, std::string& error) {
+  std::string reason;
+  Dib pattern = image.layout == ImageLayout::Rgb ? QuantizedPattern(image, dither, reason)
+                                                 : IndexedPattern(image);
+  if (!pattern) error = reason.empty() ? "not enough memory for the pattern" : reason;
+  return pattern;
+}
+
 Dib ReadPatternFile(const std::string& path, bool dither, std::string& error) {
   const std::string file = AsGiven(path);
   const ImageFormat format = SniffImageFormat(file);
@@ -135,11 +143,8 @@ Dib ReadPatternFile(const std::string& path, bool dither, std::string& error) {
       return nullptr;
     }
   }
-  std::string reason;
-  Dib pattern = image.layout == ImageLayout::Rgb ? QuantizedPattern(image, dither, reason)
-                                                 : IndexedPattern(image);
-  if (!pattern)
-    error = path + ": " + (reason.empty() ? "not enough memory for the pattern" : reason);
+  Dib pattern = PatternFromImage(image, dither, error);
+  if (!pattern) error = path + ": " + error;
   return pattern;
 }
 

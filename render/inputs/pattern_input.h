@@ -6,11 +6,16 @@
 #include <string>
 
 #include "image/dib_handle.h"
+#include "image/readers/decoded_image.h"
 
 // Reads the pattern. A palette image keeps its palette and indices; a grey image becomes
 // a palette of greys; a true-colour image is reduced to 256 colours (libimagequant), with
 // dithering unless `dither` is false. Null with "path: reason" in `error`.
 Dib ReadPatternFile(const std::string& path, bool dither, std::string& error);
+
+// The pattern from an image the readers decoded for ReadPurpose::Colour, as ReadPatternFile
+// makes it. Null with a one-line reason in `error`.
+Dib PatternFromImage(const DecodedImage& image, bool dither, std::string& error);
 
 // A pattern of random dots in `colours` colours (2: black and white; more: colours drawn
 // from the same generator), `width` by `height`. The same seed gives the same pattern on

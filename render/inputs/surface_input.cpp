@@ -1,6 +1,7 @@
 #include "render/inputs/surface_input.h"
 
 #include <algorithm>
+#include <new>
 
 #include "image/dibfile.h"
 #include "image/readers/image_file.h"
@@ -22,53 +23,68 @@ Dib EightBitSurface(const DecodedImage& image) {
   return dib;
 }
 
-bool TooSmall(std::uint32_t width, std::uint32_t height, const std::string& path,
-              std::string& error) {
+bool TooSmall(std::uint32_t width, std::uint32_t height, std::string& error) {
   if (width >= 1 && height >= 2) return false;
-  error = path + ": the surface must be at least 1 pixel wide and 2 high";
+  error = "the surface must be at least 1 pixel wide and 2 high";
+  return true;
+}
+
+// Level v becomes 255 - v.
+void InvertLevels(BYTE* dib) {
+  BYTE* bits = DibBits(dib);
+  const std::size_t bytes = std::size_t{DibRowBytes(dib)} * DibHeight(dib);
+  for (std::size_t i = 0; i < bytes; ++i) bits[i] = static_cast<BYTE>(255 - bits[i]);
+}
+
+// A PNG or JPEG depth map, decoded straight into the surface, rows bottom first.
+bool ReadPngOrJpegSurface(const std::string& file, bool invert, SurfaceInput& surface,
+                          std::string& error) {
+  DecodedImage image;
+  std::uint32_t height = 0;
+  GreyRowTarget target;
+  target.start = [&](std::uint32_t w, std::uint32_t h, int bits) {
+    height = h;
+    if (bits == 8) {
+      surface.dib.reset(
+          DibCreate(nullptr, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)));
+      return surface.dib != nullptr;
+    }
+    try {
+      surface.levels.resize(std::size_t{w} * h);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  };
+  target.row = [&](std::uint32_t y) -> void* {
+    const std::size_t fromBottom = height - 1 - y;
+    if (surface.dib)
+      return DibBits(surface.dib.get()) + fromBottom * DibRowBytes(surface.dib.get());
+    return surface.levels.data() + fromBottom * (surface.levels.size() / height);
+  };
+  if (!ReadPngOrJpegFile(file, ReadPurpose::Grey, ReadLimits{}, image, error, &target) ||
+      TooSmall(image.width, image.height, error)) {
+    surface = SurfaceInput{};
+    return false;
+  }
+  if (surface.dib) {
+    if (invert) InvertLevels(surface.dib.get());
+    return true;
+  }
+  if (invert) {
+    for (std::uint16_t& v : surface.levels) v = static_cast<std::uint16_t>(65535 - v);
+  }
+  surface.deep =
+      DeepSurface{static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height),
+                  surface.levels.data(), image.width};
   return true;
 }
 
 }  // namespace
 
-bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface,
-                     std::string& error) {
+bool SurfaceFromImage(DecodedImage image, bool invert, SurfaceInput& surface, std::string& error) {
   surface = SurfaceInput{};
-  const std::string file = AsGiven(path);
-  const ImageFormat format = SniffImageFormat(file);
-  DecodedImage image;
-  if (format == ImageFormat::Png || format == ImageFormat::Jpeg) {
-    std::string reason;
-    if (!ReadPngOrJpegFile(file, ReadPurpose::Grey, ReadLimits{}, image, reason)) {
-      error = path + ": " + reason;
-      return false;
-    }
-  } else {
-    DibReadError reason = DibReadError::None;
-    Dib dib(DibReadFile(file.c_str(), &reason));
-    if (!dib) {
-      error = path + ": " + DibReadErrorText(reason);
-      return false;
-    }
-    if (DibBitCount(dib.get()) == 8) {
-      // The window program's surface: the pixel values are the levels, whatever the
-      // colour table says.
-      if (TooSmall(DibWidth(dib.get()), DibHeight(dib.get()), path, error)) return false;
-      if (invert) {
-        BYTE* bits = DibBits(dib.get());
-        const std::size_t bytes = std::size_t{DibRowBytes(dib.get())} * DibHeight(dib.get());
-        for (std::size_t i = 0; i < bytes; ++i) bits[i] = static_cast<BYTE>(255 - bits[i]);
-      }
-      surface.dib = std::move(dib);
-      return true;
-    }
-    std::string refusal;
-    if (!DecodeDib(dib.get(), ReadPurpose::Grey, ReadLimits{}, image, refusal)) {
-      error = path + ": " + refusal;
-      return false;
-    }
-  }
-  if (TooSmall(image.width, image.height, path, error)) return false;
+  if (TooSmall(image.width, image.height, error)) return false;
   if (invert) {
     const std::uint16_t top = image.bits == 16 ? 65535 : 255;
     for (std::uint16_t& v : image.samples) v = static_cast<std::uint16_t>(top - v);
@@ -76,7 +92,7 @@ bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface
   if (image.bits == 8) {
     surface.dib = EightBitSurface(image);
     if (!surface.dib) {
-      error = path + ": not enough memory for the surface";
+      error = "not enough memory for the surface";
       return false;
     }
     return true;
@@ -91,6 +107,51 @@ bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface
   surface.deep =
       DeepSurface{static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height),
                   surface.levels.data(), image.width};
+  return true;
+}
+
+bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface,
+                     std::string& error) {
+  surface = SurfaceInput{};
+  const std::string file = AsGiven(path);
+  const ImageFormat format = SniffImageFormat(file);
+  if (format == ImageFormat::Png || format == ImageFormat::Jpeg) {
+    std::string reason;
+    if (!ReadPngOrJpegSurface(file, invert, surface, reason)) {
+      error = path + ": " + reason;
+      return false;
+    }
+    return true;
+  }
+  DecodedImage image;
+  {
+    DibReadError reason = DibReadError::None;
+    Dib dib(DibReadFile(file.c_str(), &reason));
+    if (!dib) {
+      error = path + ": " + DibReadErrorText(reason);
+      return false;
+    }
+    if (DibBitCount(dib.get()) == 8) {
+      // The window program's surface: the pixel values are the levels, whatever the
+      // colour table says.
+      if (TooSmall(DibWidth(dib.get()), DibHeight(dib.get()), error)) {
+        error = path + ": " + error;
+        return false;
+      }
+      if (invert) InvertLevels(dib.get());
+      surface.dib = std::move(dib);
+      return true;
+    }
+    std::string refusal;
+    if (!DecodeDib(dib.get(), ReadPurpose::Grey, ReadLimits{}, image, refusal)) {
+      error = path + ": " + refusal;
+      return false;
+    }
+  }
+  if (!SurfaceFromImage(std::move(image), invert, surface, error)) {
+    error = path + ": " + error;
+    return false;
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/dib_handle.h"
+#include "image/readers/decoded_image.h"
 #include "render/picture_rows.h"
 
 struct SurfaceInput {
@@ -20,6 +21,11 @@ struct SurfaceInput {
 // at 16 bits). False with "path: reason" in `error`.
 bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface,
                      std::string& error);
+
+// The surface from an image the readers decoded for ReadPurpose::Grey: 8-bit levels as an
+// 8-bit DIB, 16-bit levels kept. `invert` as for ReadSurfaceFile. False with a one-line
+// reason in `error`.
+bool SurfaceFromImage(DecodedImage image, bool invert, SurfaceInput& surface, std::string& error);
 
 // Sets up the render core for the surface (RenderSetup or RenderSetupDeep).
 RenderRefusal SetUpForSurface(const BYTE* pattern, const SurfaceInput& surface, BYTE* picture);

@@ -17,61 +17,11 @@
 #include "platform/user/controls/controls.h"
 #include "resources/command_ids.h"
 #include "surface/generate_surface.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/commands_fixture.h"
 #include "tests/image/bmp_builder.h"
 
 namespace app_test {
 namespace {
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Caption(HWND w) {
-  char text[64] = {};
-  GetWindowText(w, text, sizeof text);
-  return text;
-}
-
-class SterexCommands : public SterexTest {
- protected:
-  void SetUp() override {
-    SterexTest::SetUp();
-    WriteSettings(SmallScene());
-    ASSERT_NE(Start(), 0);
-    LoadShippedPattern();
-    MakeSurface(201);
-    boxes.clear();
-    otherwise = [this] {
-      if (steps.empty()) return false;
-      auto step = steps.front();
-      steps.pop_front();
-      step(GetActiveWindow());
-      return true;
-    };
-  }
-  // The file dialog's answer: a name typed into its name field and Enter, or Cancel.
-  void Choose(const std::string& path) {
-    steps.push_back([this, path](HWND dialog) {
-      captions.push_back(Caption(dialog));
-      SetFocus(GetDlgItem(dialog, edt1));
-      SendDlgItemMessage(dialog, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-      wt::TypeText(path);
-      wt::PressKey(VK_RETURN);
-    });
-  }
-  void Cancel() {
-    steps.push_back([this](HWND dialog) {
-      captions.push_back(Caption(dialog));
-      wt::PressKey(VK_ESCAPE);
-    });
-  }
-  bool GoEnabled() const { return !(ItemState(IDM_GO) & MF_GRAYED); }
-
-  std::deque<std::function<void(HWND)>> steps;  // for the dialogs, in order
-  std::vector<std::string> captions;            // of the dialogs the steps answered
-};
 
 struct FileCase {
   const char* what;
@@ -80,49 +30,59 @@ struct FileCase {
   const char* message;  // null: kept
 };
 
-TEST_F(SterexCommands, LoadPatternKeepsOnlyEightBitImagesAndRemembersTheirFullPath) {
+constexpr char kDepthReason[] = "\nbitmap colour depth is not supported";
+constexpr char kCompressedReason[] = "\ncompressed bitmaps are not supported";
+constexpr char kShortReason[] = "\nfile is too short for a bitmap";
+
+void WriteCase(const fs::path& file, const FileCase& c) {
+  if (c.notABitmap)
+    std::ofstream(file) << "not a picture";
+  else
+    ASSERT_TRUE(imagetest::write_bmp(file, c.desc));
+}
+
+TEST_F(SterexCommands, LoadPatternKeepsTheImagesItTakesAndRemembersTheirFullPath) {
+  const std::string notEightBit = "Opened DIB pattern file has not 256 colors format !";
+  const std::string cannotOpen = "Cannot open DIB pattern file !";
+  const std::string messages[] = {notEightBit + kDepthReason, notEightBit + kCompressedReason,
+                                  notEightBit, cannotOpen + kShortReason};
   const FileCase cases[] = {
-      {"24 bits", {.bit_count = 24}, false, "Opened DIB pattern file has not 256 colors format !"},
-      {"16 bits, which the reader refuses",
-       {.bit_count = 16},
+      {"16 bits, which the reader refuses", {.bit_count = 16}, false, messages[0].c_str()},
+      {"run-length compressed", {.compression = 1}, false, messages[1].c_str()},
+      {"4 bits, which the readers take but a pattern may not have",
+       {.bit_count = 4},
        false,
-       "Opened DIB pattern file has not 256 colors format !"},
-      {"run-length compressed",
-       {.compression = 1},
-       false,
-       "Opened DIB pattern file has not 256 colors format !"},
-      {"not a bitmap", {}, true, "Cannot open DIB pattern file !"},
+       messages[2].c_str()},
+      {"not a bitmap", {}, true, messages[3].c_str()},
+      {"24 bits, reduced to 256 colours", {.width = 6, .bit_count = 24}, false, nullptr},
       {"8 bits", {.width = 9, .height = 4}, false, nullptr},
   };
-  const std::string before = ReadSettings();
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.what);
     LoadShippedPattern();
-    ASSERT_TRUE(GoEnabled());
+    const PackedDib old = AppState.Pattern;
+    const std::string before = ReadSettings();
     boxes.clear();
     const fs::path file = dir / "cwd" / "tile.bmp";
-    if (c.notABitmap)
-      std::ofstream(file) << "not a picture";
-    else
-      ASSERT_TRUE(imagetest::write_bmp(file, c.desc));
+    WriteCase(file, c);
     Choose(file.string());
     Command(IDM_LOADPATTERN);
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(captions.back(), "Open");
+    EXPECT_TRUE(GoEnabled());
     if (c.message) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, c.message);
       EXPECT_EQ(boxes[0].caption, "Error");
       EXPECT_EQ(boxes[0].type, MB_ICONEXCLAMATION);
       EXPECT_EQ(boxes[0].owner, window);
-      EXPECT_EQ(AppState.Pattern, nullptr) << "the old pattern went before the file was read";
-      EXPECT_FALSE(GoEnabled());
+      EXPECT_EQ(AppState.Pattern, old) << "the old pattern stays";
       EXPECT_EQ(ReadSettings(), before);
     } else {
       EXPECT_TRUE(boxes.empty());
       ASSERT_NE(AppState.Pattern, nullptr);
-      EXPECT_EQ(DibWidth(AppState.Pattern), 9);
-      EXPECT_TRUE(GoEnabled());
+      EXPECT_EQ(DibBitCount(AppState.Pattern), 8);
+      EXPECT_EQ(DibWidth(AppState.Pattern), c.desc.width);
       EXPECT_NE(ReadSettings().find("DefaultPattern=" + file.string() + "\n"), std::string::npos)
           << ReadSettings();
     }
@@ -144,18 +104,19 @@ TEST_F(SterexCommands, LoadPatternKeepsOnlyEightBitImagesAndRemembersTheirFullPa
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnEightBitImage) {
+TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnImageItTakes) {
+  const std::string notEightBit = "Opened DIB surface file has not 256 colors format !";
+  const std::string cannotOpen = "Cannot open DIB surface file !";
+  const std::string messages[] = {notEightBit + kDepthReason, notEightBit + kCompressedReason,
+                                  cannotOpen + kShortReason,
+                                  cannotOpen + "\nbitmap pixel offset lies outside the file"};
   const FileCase cases[] = {
-      {"24 bits", {.bit_count = 24}, false, "Opened DIB surface file has not 256 colors format !"},
-      {"run-length compressed",
-       {.compression = 1},
-       false,
-       "Opened DIB surface file has not 256 colors format !"},
-      {"not a bitmap", {}, true, "Cannot open DIB surface file !"},
-      {"rows offset past the file",
-       {.off_bits = 1000000000},
-       false,
-       "Cannot open DIB surface file !"},
+      {"16 bits, which the reader refuses", {.bit_count = 16}, false, messages[0].c_str()},
+      {"run-length compressed", {.compression = 1}, false, messages[1].c_str()},
+      {"not a bitmap", {}, true, messages[2].c_str()},
+      {"rows offset past the file", {.off_bits = 1000000000}, false, messages[3].c_str()},
+      {"24 bits, grey by luminance", {.width = 17, .bit_count = 24}, false, nullptr},
+      {"4 bits", {.width = 19, .bit_count = 4}, false, nullptr},
       {"8 bits, rows after a gap", {.width = 33, .height = 21, .gap = 10}, false, nullptr},
       {"8 bits", {.width = 33, .height = 21}, false, nullptr},
   };
@@ -164,10 +125,7 @@ TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnEight
     const PackedDib old = AppState.Surface;
     boxes.clear();
     const fs::path file = dir / "cwd" / "heights.bmp";
-    if (c.notABitmap)
-      std::ofstream(file) << "not a picture";
-    else
-      ASSERT_TRUE(imagetest::write_bmp(file, c.desc));
+    WriteCase(file, c);
     Choose(file.string());
     Command(IDM_OPENSURFACE);
     EXPECT_EQ(captions.back(), "Open Surface");
@@ -182,13 +140,17 @@ TEST_F(SterexCommands, OpenSurfaceReadsFirstAndReplacesTheSurfaceOnlyWithAnEight
     } else {
       EXPECT_TRUE(boxes.empty());
       ASSERT_NE(AppState.Surface, nullptr);
-      EXPECT_EQ(DibWidth(AppState.Surface), 33);
-      // The rows are the file's, from where its header says they start.
-      const std::vector<std::uint8_t> bytes = imagetest::make_bmp(c.desc);
-      const std::size_t rows_at = bytes[10] | bytes[11] << 8;
-      const std::size_t rows = imagetest::pixel_bytes_for(c.desc);
-      ASSERT_EQ(bytes.size(), rows_at + rows);
-      EXPECT_TRUE(std::equal(bytes.begin() + rows_at, bytes.end(), DibBits(AppState.Surface)));
+      EXPECT_EQ(DibBitCount(AppState.Surface), 8);
+      EXPECT_EQ(DibWidth(AppState.Surface), c.desc.width);
+      EXPECT_TRUE(AppState.SurfaceLevels.empty());
+      if (c.desc.bit_count == 8) {
+        // The rows are the file's, from where its header says they start.
+        const std::vector<std::uint8_t> bytes = imagetest::make_bmp(c.desc);
+        const std::size_t rows_at = bytes[10] | bytes[11] << 8;
+        const std::size_t rows = imagetest::pixel_bytes_for(c.desc);
+        ASSERT_EQ(bytes.size(), rows_at + rows);
+        EXPECT_TRUE(std::equal(bytes.begin() + rows_at, bytes.end(), DibBits(AppState.Surface)));
+      }
     }
   }
   // A picture from the opened surface is the batch tool's.

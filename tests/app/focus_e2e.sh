@@ -5,8 +5,9 @@
 # window where it overlaps the main window, then clicks on the disabled main window and
 # the help window in quick succession, which leave the window manager with activation
 # requests in flight. Afterwards the program is idle (the focus does not flip between its
-# windows), and once the dialogs are closed Alt+F opens the File menu and Exit ends the
-# program with status 0.
+# windows), Alt+Space (the window manager's window menu) leaves no menu mode behind, and
+# once the dialogs are closed Alt+F opens the File menu and Exit ends the program with
+# status 0.
 # Usage: focus_e2e.sh path/to/sterex OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR.
 set -euo pipefail
@@ -101,6 +102,25 @@ fight_with() {
 
 fight_with s '^Sterex Options$'
 fight_with l '^Open$'
+
+# Alt+Space is the window manager's: it grabs the keyboard for its window menu, which
+# Escape closes. Releasing Alt meanwhile must not leave the program in menu mode ("File"
+# highlighted, nothing dropped down), where it would wait for keys.
+xdotool windowactivate --sync "$main_id" >/dev/null 2>&1 || true
+sleep 0.3
+xdotool keydown alt
+sleep 0.2
+xdotool key space
+sleep 0.5
+xdotool keyup alt
+sleep 0.3
+xdotool key Escape
+sleep 0.8
+shot
+cp "$work/shot.png" "$out/after-alt-space.png"
+[[ "$(pixel $((mx + 4)) $((my + 4)))" != "0,0,128" ]] ||
+  fail "Alt+Space, taken by the window manager, left the menu bar in menu mode"
+echo "$name: Alt+Space left no menu mode"
 
 # The File menu drops down: the program shows one window more.
 windows_of_program() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }

@@ -73,25 +73,31 @@ TEST_F(SterexStartUp, WithoutSettingsTheDefaultsAndTheShippedPatternAreLoaded) {
 }
 
 TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
+  const std::string cannotOpen = "Cannot open default DIB pattern file\npattern.bmp: ";
+  const std::string notEightBit = "Opened DIB pattern file has not 256 colors format !";
+  const std::string messages[] = {
+      cannotOpen + "file cannot be opened", cannotOpen + "file is too short for a bitmap",
+      notEightBit + "\npattern.bmp: bitmap colour depth is not supported", notEightBit};
   struct Case {
     const char* what;
     const char* file;  // written into the working directory; null: none
     imagetest::BmpSpec desc;
     const char* message;  // null: loaded, no message
   } cases[] = {
-      {"missing", nullptr, {}, "Cannot open default DIB pattern file"},
-      {"not a bitmap", "pattern.bmp", {}, "Cannot open default DIB pattern file"},
-      {"24 bits",
-       "pattern.bmp",
-       {.bit_count = 24},
-       "Opened DIB pattern file has not 256 colors format !"},
+      {"missing", nullptr, {}, messages[0].c_str()},
+      {"not a bitmap", "pattern.bmp", {}, messages[1].c_str()},
+      // Refused for its depth as "&Load Pattern..." refuses it, whether the reader or the
+      // program refuses the depth.
+      {"16 bits", "pattern.bmp", {.bit_count = 16}, messages[2].c_str()},
+      {"4 bits", "pattern.bmp", {.bit_count = 4}, messages[3].c_str()},
+      {"24 bits, reduced to 256 colours", "pattern.bmp", {.bit_count = 24}, nullptr},
       {"8 bits, found without regard to case", "PATTERN.BMP", {}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    WriteSettings("[Output]\nDefaultPattern=pattern.bmp\n");
+    WriteSettings("[Output]\nDefaultPattern=pattern.bmp\n[Surface]\nAverage=1\n");
     if (c.file) {
       if (std::string(c.what) == "not a bitmap")
         std::ofstream(dir / "cwd" / c.file) << "hello";
@@ -110,10 +116,11 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
     } else {
       EXPECT_TRUE(boxes.empty());
       ASSERT_NE(AppState.Pattern, nullptr);
+      EXPECT_EQ(DibBitCount(AppState.Pattern), 8);
     }
-    // Average is read only once a pattern was read: the default 1 then.
-    const bool read = c.message == nullptr || c.desc.bit_count == 24;
-    EXPECT_EQ(SceneSettings.Average, read ? 1 : 0);
+    // The stored Average is read whatever became of the pattern, so that the Options
+    // dialog shows it and its OK does not write a 0 over it.
+    EXPECT_EQ(SceneSettings.Average, 1);
     EXPECT_TRUE(IsWindowVisible(window)) << "the window opens all the same";
     MakeSurface(202);
     EXPECT_EQ((ItemState(IDM_GO) & MF_GRAYED) != 0, c.message != nullptr);
@@ -150,7 +157,8 @@ TEST_F(SterexStartUp, ASecondCopyMakesNoClassesAndOpensItsOwnWindow) {
   ASSERT_NE(second, 0);
   EXPECT_NE(second, first);
   ASSERT_EQ(boxes.size(), 1u) << "its own attempt at the default pattern";
-  EXPECT_EQ(boxes[0].text, "Cannot open default DIB pattern file");
+  EXPECT_EQ(boxes[0].text,
+            "Cannot open default DIB pattern file\n/nonexistent/none.bmp: file cannot be opened");
   DestroyWindow(second);
   window = first;
   // Without a previous copy the classes are made, so a second first copy fails to start.

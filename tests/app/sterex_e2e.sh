@@ -2,7 +2,8 @@
 # End-to-end: the real sterex on the SDL2 host under a private Xvfb with openbox, driven
 # with xdotool by keyboard and mouse from start to exit: generate a surface, compute,
 # stop a computation, save, compare the saved picture byte for byte with sterex-render's,
-# load a pattern that has too many colours and one that is right, run a second copy beside
+# open a 16-bit PNG depth map, compute and save it as PNG, compare it with sterex-render's,
+# load a pattern of a depth it does not take and one that is right, run a second copy beside
 # it, and exit.
 # Usage: sterex_e2e.sh path/to/sterex path/to/sterex-render OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR.
@@ -133,11 +134,60 @@ assert stopped[offset:offset + row] == bytes(row), "the bottom row was computed"
 PY
 cmp -s "$work/cwd/stopped.bmp" "$work/batch.bmp" && fail "the stopped picture is complete"
 
-# ---- Load Pattern: 24 bits are refused, an 8-bit one is kept and remembered ------------
-convert -size 16x16 xc:red "BMP3:$work/cwd/red24.bmp"
+# ---- Open Surface: a 16-bit PNG depth map, Go!, saved as PNG like the batch tool's -----
+python3 - "$work/cwd/depth16.png" <<'PY'
+import math, struct, sys, zlib
+width, height = 320, 240
+rows = b""
+for y in range(height):
+    row = b"\0"
+    for x in range(width):
+        r = math.hypot(x - width / 2, y - height / 2) / (height / 2)
+        row += struct.pack(">H", int(65535 * max(0.0, 1 - r * r) * 0.8) + 3000)
+    rows += row
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 0, 0, 0, 0))
+open(sys.argv[1], "wb").write(png + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
+timeout 10 xdotool search --name '^Sterex$' windowactivate --sync >/dev/null 2>&1 || true
+xdotool key alt+f o
+window_up '^Open Surface$'
+xdotool type "$work/cwd/depth16.png"
+xdotool key Return
+window_gone '^Open Surface$'
+xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "the 16-bit PNG was refused"
+xdotool key alt+g
+# Computing shows "&Stop!" on the bar (unless it is over before a screenshot sees it).
+for ((i = 0; i < 50; i++)); do
+  shot
+  computed || break
+  sleep 0.1
+done
+for ((i = 0; i < 600; i++)); do
+  shot
+  computed && break
+  sleep 0.1
+done
+computed || fail "the computation from the 16-bit map did not end"
+save_as "$work/cwd/depth16-window.PNG"
+"$render" --quiet --surface "$work/cwd/depth16.png" --threads 1 -o "$work/depth16-batch.png"
+cmp "$work/cwd/depth16-window.PNG" "$work/depth16-batch.png" ||
+  fail "the PNG saved from the 16-bit map differs from sterex-render's"
+echo "$name: the PNG made from a 16-bit PNG map is byte-identical to sterex-render's"
+
+# ---- Load Pattern: 16 bits are refused, an 8-bit one is kept and remembered ------------
+python3 - "$work/cwd/red16.bmp" <<'PY'
+import struct, sys
+width, height = 16, 16
+rows = (struct.pack("<H", 0x7C00) * width) * height  # red in 5-5-5
+info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 16, 0, len(rows), 0, 0, 0, 0)
+head = b"BM" + struct.pack("<IHHI", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
+open(sys.argv[1], "wb").write(head + info + rows)
+PY
 xdotool key alt+o l
 window_up '^Open$'
-xdotool type "$work/cwd/red24.bmp"
+xdotool type "$work/cwd/red16.bmp"
 xdotool key Return
 window_up '^Error$'
 shot

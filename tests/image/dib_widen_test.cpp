@@ -80,6 +80,32 @@ TEST(DibWiden, KeepsTheHeaderAndColourTable) {
   EXPECT_EQ(DibRowBytes(out.get()), 16u);
 }
 
+// The first columns, each repeated: a whole factor gives what widening to that multiple
+// gives, and columns past the image's width are not invented.
+TEST(DibWiden, RepeatedColumns) {
+  Image in = Numbered(5, 2);
+  Image all(DibRepeatColumns(in.get(), 3, 5));
+  Image widened(DibWidenColumns(in.get(), 15));
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(std::memcmp(all.get(), widened.get(), DibBits(all.get()) - all.get() + 2 * 16), 0);
+  struct Case {
+    int factor, columns;
+    std::vector<int> sources;
+  } const cases[] = {{2, 2, {0, 0, 1, 1}}, {3, 1, {0, 0, 0}}, {1, 9, {0, 1, 2, 3, 4}}};
+  for (const Case& c : cases) {
+    Image out(DibRepeatColumns(in.get(), c.factor, c.columns));
+    ASSERT_EQ(DibWidth(out.get()), c.sources.size());
+    for (int r = 0; r < 2; ++r) {
+      for (std::size_t i = 0; i < c.sources.size(); ++i)
+        EXPECT_EQ(DibBits(out.get())[r * DibRowBytes(out.get()) + i], c.sources[i] + 10 * r);
+    }
+  }
+  EXPECT_EQ(DibRepeatColumns(in.get(), 8, 0), nullptr);
+  Image wide = Numbered(4096, 1);
+  EXPECT_EQ(DibRepeatColumns(wide.get(), 8, 4096), nullptr);  // 32768 columns
+  EXPECT_NE(Image(DibRepeatColumns(wide.get(), 8, 4095)), nullptr);
+}
+
 TEST(DibWiden, RefusesNoWidthAndOtherDepths) {
   Image in = Numbered(5, 2);
   EXPECT_EQ(DibWidenColumns(in.get(), 0), nullptr);

@@ -1,5 +1,6 @@
-// The PNG reader on files built byte by byte: 16-bit samples whose two bytes differ, and
-// chunks whose lengths claim more than the file holds.
+// The PNG reader on files built byte by byte: 16-bit samples whose two bytes differ (into
+// the image and into rows of the caller's), and chunks whose lengths claim more than the
+// file holds.
 #include "image/readers/png_reader.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,22 @@ TEST(PngReader, SixteenBitSamplesKeepTheirByteOrder) {
                 c.channels >= 3 ? Luminance(first, levels[x], levels[x]) : first)
           << x;
     }
+
+    // The same levels decoded into rows of the caller's.
+    std::vector<std::uint16_t> target(8, 0);
+    int startedBits = 0;
+    const GreyRowTarget rows{[&](std::uint32_t w, std::uint32_t h, int bits) {
+                               startedBits = bits;
+                               return w == 4 && h == 2;
+                             },
+                             [&](std::uint32_t y) -> void* { return target.data() + 4 * y; }};
+    DecodedImage direct;
+    ASSERT_TRUE(ReadPngData(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(),
+                            ReadPurpose::Grey, ReadLimits{}, direct, error, &rows))
+        << error;
+    EXPECT_EQ(startedBits, 16);
+    EXPECT_TRUE(direct.samples.empty());
+    EXPECT_EQ(target, grey.samples);
 
     if (c.channels < 3) continue;  // grey patterns are not made from 16-bit files here
     DecodedImage colour;

@@ -340,6 +340,9 @@ TEST(RenderPicture, UnusableSettingsAndImagesAreRefusedBeforeTheFirstRow) {
       {[](SceneSettingsRecord& s) { s.EyeDistance = -10; }, RenderRefusal::EyeDistanceTooSmall,
        "EyeDistance must be at least one pixel, PixelSize 0.5 mm, for the eyes to see any depth "
        "(it is -10 mm)"},
+      // The longest message, whole to its last word.
+      {[](SceneSettingsRecord& s) { s.EyeDistance = 1; }, RenderRefusal::NoPatternStrip,
+       "or in front of it, or EyeDistance 1 mm is too small for PixelSize 0.5 mm"},
   };
   for (const Named& n : named) {
     UseDefaultSettings();

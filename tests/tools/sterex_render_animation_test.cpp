@@ -209,6 +209,7 @@ TEST_F(SterexRenderAnimation, OptionsThatDoNotFitAreRefused) {
       {{"--surface", "f1.png", "-o", "a.gif", "--dynamic-dots"}, "goes with --random-dots"},
       {{"--surface", "f1.png", "--animate", "--output-dir", "out"}, "an animation is one file"},
       {{"--surface", "f1.png", "f1.png", "-o", "a.bmp"}, "or -o NAME.gif for an animation"},
+      {{"--surface", "f1.png", "--animate", "-o", "a.png", "--oversample", "2"}, "true-colour"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool(c.args);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -301,34 +302,86 @@ TEST_F(SterexRenderInputs, RandomDotsAreReproducibleAndAsWideAsTheWidestStrip) {
   EXPECT_EQ(top, "0120101220120211");
 }
 
-TEST_F(SterexRenderInputs, GuidesSitAboveThePictureAtTheFarPlaneSeparation) {
-  // A level surface with Average on lies on the base plane, z = 0: its separation is
-  // 90 x 300 / 600 mm = 45 mm, 90 pixels.
-  WriteReferenceBmp(dir_ / "level.bmp", [](int, int) { return 100; });
-  ASSERT_EQ(Tool(With({"--surface", "level.bmp", "-o", "plain.bmp"})).status, 0);
-  const ToolRun run = Tool(With({"--surface", "level.bmp", "--guides", "-o", "guides.bmp"}));
-  ASSERT_EQ(run.status, 0) << run.err;
-  const Picture plain = ReadPicture(dir_ / "plain.bmp");
-  const Picture guided = ReadPicture(dir_ / "guides.bmp");
-  const int band = 24;  // at least 24 rows, or a sixteenth of the picture
-  ASSERT_EQ(guided.height, plain.height + band);
-  EXPECT_EQ(guided.colours, plain.colours);
-  for (int y = 0; y < plain.height; ++y) ASSERT_EQ(guided.rows[band + y], plain.rows[y]) << y;
-
-  // The band's middle row: a background with two runs of another colour, 90 apart.
-  const std::vector<BYTE>& middle = guided.rows[band / 2];
-  std::vector<int> starts, ends;
-  for (int x = 0; x < guided.width; ++x) {
-    const bool mark = middle[x] != middle[0];
-    if (mark && (x == 0 || middle[x - 1] == middle[0])) starts.push_back(x);
-    if (mark && (x + 1 == guided.width || middle[x + 1] == middle[0])) ends.push_back(x);
+// The distance at which the row repeats itself most: the p for which most pixels equal
+// the one p before them, and how many of the pixels from p on do.
+struct Repeat {
+  int distance = 0;
+  double share = 0;
+};
+Repeat RowRepeat(const std::vector<BYTE>& row) {
+  Repeat best;
+  int bestCount = -1;
+  for (std::size_t p = 1; p < row.size() / 2; ++p) {
+    int count = 0;
+    for (std::size_t x = p; x < row.size(); ++x) count += row[x] == row[x - p];
+    if (count > bestCount) {
+      bestCount = count;
+      best = {static_cast<int>(p), count / static_cast<double>(row.size() - p)};
+    }
   }
-  ASSERT_EQ(starts.size(), 2u);
-  ASSERT_EQ(ends.size(), 2u);
-  const double first = (starts[0] + ends[0]) / 2.0, second = (starts[1] + ends[1]) / 2.0;
-  EXPECT_NEAR(second - first, 90, 1);
-  EXPECT_NEAR((first + second) / 2, guided.width / 2.0, 1);
-  EXPECT_EQ(guided.rows[0], std::vector<BYTE>(guided.width, middle[0]));  // the band's top
+  return best;
+}
+
+// The columns where the runs of marks start in a row of the band.
+std::vector<int> MarkStarts(const std::vector<BYTE>& row) {
+  std::vector<int> starts;
+  for (std::size_t x = 0; x < row.size(); ++x) {
+    if (row[x] != row[0] && (x == 0 || row[x - 1] == row[0])) starts.push_back(static_cast<int>(x));
+  }
+  return starts;
+}
+
+TEST_F(SterexRenderInputs, GuidesSitAboveThePictureAtTheFarPlaneRepeat) {
+  // The upper half lies lower than the rest; with Average on neither is on the base plane,
+  // so the far plane's repeat is not a whole number of pixels in the scene.
+  WriteReferenceBmp(dir_ / "steps.bmp", [](int, int y) { return y < kHeight / 2 ? 60 : 140; });
+  const std::vector<std::string> picture = {"--surface", "steps.bmp", "--random-dots", "256:5",
+                                            "--cols",    "800",       "--rows",        "96"};
+  const std::vector<std::string> settings[] = {
+      {},
+      {"--eye-distance", "65"},
+      {"--invert"},
+      {"--pixel-size", "0.45"},
+      {"--picture-distance", "420"},
+      {"--average", "off", "--bias", "30"},
+  };
+  for (const std::vector<std::string>& scene : settings) {
+    const std::string what = scene.empty() ? "defaults" : scene[0];
+    SCOPED_TRACE(what);
+    std::vector<std::string> args = With(picture, scene);
+    args.insert(args.end(), {"-o", "plain.bmp"});
+    ASSERT_EQ(Tool(args).status, 0);
+    args.back() = "guides.bmp";
+    args.push_back("--guides");
+    const ToolRun run = Tool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture plain = ReadPicture(dir_ / "plain.bmp");
+    const Picture guided = ReadPicture(dir_ / "guides.bmp");
+    const int band = 24;  // at least 24 rows, or a sixteenth of the picture
+    ASSERT_EQ(guided.height, plain.height + band);
+    EXPECT_EQ(guided.colours, plain.colours);
+    for (int y = 0; y < plain.height; ++y) ASSERT_EQ(guided.rows[band + y], plain.rows[y]) << y;
+
+    // The far plane's rows repeat farthest apart of all the rows, every pixel (but for
+    // the few random dots that happen to match) at one distance.
+    Repeat far;
+    for (const std::vector<BYTE>& row : plain.rows) {
+      const Repeat r = RowRepeat(row);
+      if (r.distance > far.distance) far = r;
+    }
+    ASSERT_GT(far.share, 0.99) << far.distance;
+    const int farRepeat = far.distance;
+
+    // The band's middle row: a background with two equal marks that far apart, centred.
+    const std::vector<BYTE>& middle = guided.rows[band / 2];
+    const std::vector<int> starts = MarkStarts(middle);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1] - starts[0], farRepeat);
+    const int side =
+        static_cast<int>(std::count(middle.begin(), middle.end(), middle[starts[0]])) / 2;
+    EXPECT_NEAR((starts[0] + starts[1] + side) / 2.0, guided.width / 2.0, 1);
+    EXPECT_EQ(guided.rows[0], std::vector<BYTE>(guided.width, middle[0]));  // the band's top
+  }
 }
 
 TEST_F(SterexRenderInputs, SeveralSurfacesInOneRunWithOneFailing) {
@@ -413,6 +466,35 @@ TEST_F(SterexRenderInputs, ManySurfacesFailingAtEveryStageAreReportedInOrder) {
           << input;
     }
   }
+}
+
+// The progress bar of a run with failures counts the rows of the pictures made: a picture
+// that fails while it is read, rendered or written leaves the count, and the last frame
+// is full.
+TEST_F(SterexRenderInputs, ProgressBarCountsOnlyThePicturesMade) {
+  WriteReferenceBmp(dir_ / "a.bmp");
+  WriteAll(dir_ / "bad.png", "\x89PNG\r\n\x1a\n this is not the rest of a PNG file");
+  WriteReferenceBmp(dir_ / "b.bmp", [](int x, int y) { return 255 - Level(x, y); });
+  WriteReferenceBmp(dir_ / "d.bmp");
+  // Levels from 0 to 255 separate further than a small picture allows, some rows down.
+  WriteReferenceBmp(dir_ / "steep.bmp", [](int x, int y) { return (x / 8 + y / 6) % 2 * 255; });
+  fs::create_directories(dir_ / "out" / "d.bmp");  // d's picture cannot be written
+  const ToolRun run = ToolOnTerminal(With(
+      {"--surface", "a.bmp", "bad.png", "b.bmp", "d.bmp", "steep.bmp", "--output-dir", "out"}));
+  EXPECT_EQ(run.status, 1);
+  // Frames are "Rendering [###...] DONE/TOTAL rows..." after a carriage return.
+  std::vector<std::pair<int, int>> frames;
+  for (std::size_t at = 0; (at = run.err.find("] ", at)) != std::string::npos; ++at) {
+    int done = 0, total = 0;
+    if (std::sscanf(run.err.c_str() + at, "] %d/%d rows", &done, &total) == 2)
+      frames.emplace_back(done, total);
+  }
+  ASSERT_FALSE(frames.empty()) << run.err;
+  for (const auto& [done, total] : frames) EXPECT_LE(done, total);
+  EXPECT_EQ(frames.front().second, 5 * 120);
+  EXPECT_EQ(frames.back(), std::make_pair(2 * 120, 2 * 120)) << run.err;
+  EXPECT_NE(run.err.find("steep.bmp: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" (at row "), std::string::npos) << "failed while rendering";
 }
 
 TEST_F(SterexRenderInputs, TheSettingsFilesPatternIsUsedAsTheWindowProgramFindsIt) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/settings/scene_settings.h"
 #include "image/readers/decoded_image.h"
 #include "render/render_state.h"
 
@@ -18,12 +19,14 @@ int BandHeight(int rows) {
 
 double FarPlaneSeparation() {
   const RenderStateRecord& s = RenderState;
+  // The picture's pixel, which an oversampled set-up divides in the state.
+  const double pixelSize = SceneSettings.PixelSize;
   // The lowest level's height as the depth lookup gives it (DepthScale includes
   // Multiplication; SurfaceMin does not).
-  const double lowest = s.SurfaceMin / static_cast<double>(s.PixelSize);
+  const double lowest = s.SurfaceMin / pixelSize;
   const double z = lowest * s.DepthScale + s.DepthOffset;
   const double d = s.PictureDistance;
-  return 2.0 * s.EyeX * (d - z) / (2 * d - z) / s.PixelSize;
+  return 2.0 * s.EyeX * (d - z) / (2 * d - z) / pixelSize;
 }
 
 Dib AddGuides(const BYTE* picture, double separation, std::string& error) {
@@ -45,33 +48,48 @@ Dib AddGuides(const BYTE* picture, double separation, std::string& error) {
   const std::size_t rowBytes = DibRowBytes(picture);
   std::memcpy(DibBits(out.get()), DibBits(picture), rowBytes * rows);
 
-  // The brightest and darkest entries of the colour table.
-  const bool core = DibHeaderSize(picture) == 12;
-  const BYTE* table = picture + DibHeaderSize(picture);
-  const int colours = static_cast<int>(std::min<DWORD>(DibNumColors(picture), 256));
-  int bright = 0, dark = 0;
+  // The brightest and darkest entries of the colour table, or of a true-colour picture's
+  // pixels; a pixel is one byte (an index) or three (blue, green, red).
+  const int pixelBytes = DibBitCount(picture) == 24 ? 3 : 1;
+  BYTE bright[3] = {0, 0, 0}, dark[3] = {0, 0, 0};
   int brightest = -1, darkest = 65536;
-  for (int i = 0; i < colours; ++i) {
-    const BYTE* e = table + i * (core ? 3 : 4);  // blue, green, red
-    const int y = Luminance(e[2], e[1], e[0]);
-    if (y > brightest) brightest = y, bright = i;
-    if (y < darkest) darkest = y, dark = i;
+  const auto consider = [&](const BYTE* bgr, const BYTE* value) {
+    const int y = Luminance(bgr[2], bgr[1], bgr[0]);
+    if (y > brightest) brightest = y, std::memcpy(bright, value, pixelBytes);
+    if (y < darkest) darkest = y, std::memcpy(dark, value, pixelBytes);
+  };
+  if (pixelBytes == 3) {
+    for (int r = 0; r < rows; ++r) {
+      const BYTE* line = DibBits(picture) + r * rowBytes;
+      for (int x = 0; x < width; ++x) consider(line + 3 * x, line + 3 * x);
+    }
+  } else {
+    const bool core = DibHeaderSize(picture) == 12;
+    const BYTE* table = picture + DibHeaderSize(picture);
+    const int colours = static_cast<int>(std::min<DWORD>(DibNumColors(picture), 256));
+    for (int i = 0; i < colours; ++i) {
+      const BYTE index = static_cast<BYTE>(i);
+      consider(table + i * (core ? 3 : 4), &index);
+    }
   }
+  const auto fill = [pixelBytes](BYTE* row, int from, int to, const BYTE* value) {
+    for (int x = from; x < to; ++x) std::memcpy(row + x * pixelBytes, value, pixelBytes);
+  };
 
   if (!std::isfinite(separation)) separation = 0;
   separation = std::clamp(separation, 0.0, 2.0 * width);  // marks off the picture are not drawn
+  // The marks lie a whole number of pixels apart, the separation rounded once: rounding
+  // each mark on its own could put them a pixel nearer or farther than the picture repeats.
+  const int apart = static_cast<int>(std::lround(separation));
   const int side = std::max(3, band / 3);
   const int top = (band - side) / 2;  // from the top of the band
-  const double centre = width / 2.0;
+  const int left = static_cast<int>(std::lround((width - apart - side) / 2.0));
   for (int y = 0; y < band; ++y) {
     BYTE* row = DibBits(out.get()) + (rows + band - 1 - y) * rowBytes;
-    std::memset(row, bright, width);
+    fill(row, 0, width, bright);
     if (y < top || y >= top + side) continue;
-    for (double mark : {centre - separation / 2, centre + separation / 2}) {
-      const int first = static_cast<int>(std::lround(mark - side / 2.0));
-      for (int x = std::max(0, first); x < std::min(width, first + side); ++x) {
-        row[x] = static_cast<BYTE>(dark);
-      }
+    for (int first : {left, left + apart}) {
+      fill(row, std::max(0, first), std::min(width, first + side), dark);
     }
   }
   return out;

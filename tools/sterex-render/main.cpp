@@ -22,6 +22,7 @@
 #include "image/dib_handle.h"
 #include "options.h"
 #include "picture_output.h"
+#include "picture_quality.h"
 #include "picture_run.h"
 #include "render/batch_driver.h"
 #include "render/inputs/pattern_input.h"
@@ -148,6 +149,7 @@ struct JobState {
   SurfaceInput surface;
   Dib picture;
   std::string error;
+  bool rowsCounted = false;  // its rows are in the progress bar's count
 };
 
 // A random-dot pattern as wide as the widest strip of the set-up picture: set up first
@@ -177,13 +179,13 @@ bool SetUpWithRandomDots(const ToolOptions& options, std::uint32_t dotSeed,
   return true;
 }
 
-// Sets up the render core for the job's surface and computes every row of its picture;
-// the bar shows each job's rows after those of the jobs before it.
-bool RenderPicture(const Run& run, std::size_t job, const SurfaceInput& surface, Dib& picture,
-                   std::string& error) {
+// Sets up the render core for the job's surface and computes every row of its picture.
+bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
+                   const SurfaceInput& surface, Dib& picture, std::string& error) {
   const ToolOptions& options = run.options;
   const SceneSettingsRecord& s = SceneSettings;
   Dib dots;
+  QualityHold hold;
   if (options.randomDots) {
     // Dynamic dots: picture K of the run takes its dots from SEED + K.
     const std::uint32_t dotSeed =
@@ -204,18 +206,21 @@ bool RenderPicture(const Run& run, std::size_t job, const SurfaceInput& surface,
   }
 
   RunConsole& console = run.console;
-  const int before = static_cast<int>(job) * s.Rows;
-  const RenderRowsResult result = RenderRowsOnThreads(
-      run.threads, [&console, before](int done) { console.Progress(before + done); });
+  // Random dots are made as wide as the widest strip, and fitted again at finer columns.
+  const PictureQuality quality{options.fitPattern || options.randomDots, options.randomDots,
+                               options.oversample};
+  std::string warning;
+  if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
+  if (!warning.empty())
+    console.Report(name.empty() || run.options.outputDir.empty() ? warning : name + ": " + warning);
+  const RenderRowsResult result =
+      RenderRowsOnThreads(run.threads, [&console](int done) { console.Progress(done); });
   if (result.refusal != RenderRefusal::None) {
     error = RenderRefusalMessage(result.refusal) + " (at row " +
             std::to_string(s.Rows - 1 - result.row) + " from the top)";
     return false;
   }
-  if (options.guides) {
-    picture = AddGuides(picture.get(), FarPlaneSeparation(), error);
-    if (!picture) return false;
-  }
+  if (!FinishOversampled(quality, picture, error)) return false;
   return true;
 }
 
@@ -324,8 +329,7 @@ int main(int argc, char** argv) {
   const unsigned threads =
       options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 
-  const int totalRows = SceneSettings.Rows * static_cast<int>(jobs.size());
-  RunConsole console(!options.quiet && isatty(STDERR_FILENO), totalRows);
+  RunConsole console(!options.quiet && isatty(STDERR_FILENO), SceneSettings.Rows, jobs.size());
   const Run run{options, threads, pattern.get(), console};
   if (animation) {
     std::vector<SurfaceInput> surfaces(jobs.size());
@@ -344,8 +348,13 @@ int main(int argc, char** argv) {
       return true;
     };
     frames.make = [&](std::size_t i, Dib& picture, std::string& reason) {
-      const bool made = RenderPicture(run, i, surfaces[i], picture, reason);
+      bool made = RenderPicture(run, i, jobs[i].surfacePath, surfaces[i], picture, reason);
       surfaces[i] = SurfaceInput{};  // its rows are done
+      if (made) console.PictureMade();
+      if (made && options.guides) {
+        picture = AddGuides(picture.get(), FarPlaneSeparation(), reason);
+        made = picture != nullptr;
+      }
       return made;
     };
     const int status = WriteAnimation(frames, console);
@@ -364,8 +373,17 @@ int main(int argc, char** argv) {
   };
   stages.make = [&](std::size_t i) {
     JobState& state = states[i];
-    const bool made = RenderPicture(run, i, state.surface, state.picture, state.error);
+    bool made =
+        RenderPicture(run, i, jobs[i].surfacePath, state.surface, state.picture, state.error);
     state.surface = SurfaceInput{};  // its rows are done
+    if (made) {
+      console.PictureMade();
+      state.rowsCounted = true;
+    }
+    if (made && options.guides) {
+      state.picture = AddGuides(state.picture.get(), FarPlaneSeparation(), state.error);
+      made = state.picture != nullptr;
+    }
     if (!made) state.picture.reset();
     return made;
   };
@@ -377,9 +395,11 @@ int main(int argc, char** argv) {
   };
   stages.finish = [&](std::size_t i, bool ok) {
     std::string reason = std::move(states[i].error);
+    const bool rowsCounted = states[i].rowsCounted;
     states[i] = JobState{};
     if (ok) return;
     ++failed;
+    console.PictureFailed(rowsCounted);
     // With several pictures, every message names the surface it is about.
     const std::string& name = jobs[i].surfacePath;
     if (several && !name.empty() && reason.rfind(name + ":", 0) != 0) reason = name + ": " + reason;

@@ -58,18 +58,10 @@ struct ToolOption {
   const char* help;
 };
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-bool LooksLikeDots(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) return AllDigits(text);
-  return AllDigits(text.substr(0, colon)) && AllDigits(text.substr(colon + 1));
+// The next argument is --random-dots' value when it begins as N or N:SEED does; a value
+// that goes wrong after that is refused by name (no argument stands on its own).
+bool BeginsWithDigit(std::string_view next) {
+  return !next.empty() && next[0] >= '0' && next[0] <= '9';
 }
 
 bool ParseDots(const std::string& name, const std::string& text, ToolOptions& options,
@@ -124,11 +116,18 @@ const ToolOption kOptions[] = {
      .destination = Clears{&ToolOptions::dither},
      .section = Section::Input,
      .help = "reduce a true-colour pattern without dithering"},
+    {.name = "--fit-pattern",
+     .destination = &ToolOptions::fitPattern,
+     .section = Section::Input,
+     .help = "widen a pattern narrower than the widest strip the picture needs\n"
+             "to that strip (its columns repeated), so that no strip repeats it:\n"
+             "a repeat inside the strip can make the eyes lock at a wrong depth.\n"
+             "Without it such a pattern is used as it is, with a warning"},
     {.name = "--random-dots",
      .argument = "[N[:SEED]]",
      .destination = &ToolOptions::randomDots,
      .rule = ParseDots,
-     .takesNext = LooksLikeDots,
+     .takesNext = BeginsWithDigit,
      .section = Section::Input,
      .help = "no pattern file: random dots of N colours (2 to 256; default 2,\n"
              "black and white) from SEED (default 1), the same on every machine,\n"
@@ -215,6 +214,17 @@ const ToolOption kOptions[] = {
      .section = Section::Output,
      .help = "add a band above the picture with two marks as far apart as the\n"
              "scene's far plane repeats: fuse them into one first"},
+    {.name = "--oversample",
+     .argument = "K",
+     .destination = &ToolOptions::oversample,
+     .low = 2,
+     .high = 8,
+     .section = Section::Output,
+     .help = "compute K columns for every picture column (2 to 8) and average\n"
+             "them in linear light: depth in steps of 1/K pixel of separation\n"
+             "instead of whole pixels, for smooth slopes that otherwise show as\n"
+             "terraces. The picture is a 24-bit PNG of the same size (PNG output\n"
+             "only); it takes about K times as long"},
     {.name = "--threads",
      .argument = "N",
      .destination = &ToolOptions::threads,
@@ -358,6 +368,10 @@ bool ParseChoice(const std::string& name, const std::string& text, std::string_v
   return false;
 }
 
+bool EndsWithPng(const std::string& path) {
+  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
+}
+
 bool IsSwitch(const ToolOption& option) {
   return std::holds_alternative<bool ToolOptions::*>(option.destination) ||
          std::holds_alternative<Clears>(option.destination);
@@ -499,6 +513,16 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
     error = "give either --pattern or --random-dots, not both";
     return false;
   }
+  if (options.oversample > 1) {
+    const bool png =
+        !options.outputDir.empty() ? options.format == "png" : EndsWithPng(options.outputPath);
+    if (!png && (!options.outputDir.empty() || !options.outputPath.empty())) {
+      error =
+          "--oversample makes a true-colour PNG picture: give -o FILE.png, or --format png "
+          "with --output-dir";
+      return false;
+    }
+  }
   if (options.dynamicDots && !options.randomDots) {
     error = "--dynamic-dots goes with --random-dots";
     return false;
@@ -508,6 +532,10 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
     return false;
   }
   if (IsAnimation(options)) {
+    if (options.oversample > 1) {
+      error = "--oversample makes true-colour pictures; an animated GIF has the pattern's colours";
+      return false;
+    }
     if (!options.outputDir.empty()) {
       error = "an animation is one file: give -o NAME.gif, not --output-dir";
       return false;
@@ -611,6 +639,7 @@ Examples:
   sterex-render --function 204 -o waves.png
   sterex-render --surface depth16.png --pattern leaves.jpg --guides -o scene.png
   sterex-render --surface shots/*.jpg --random-dots 8:42 --output-dir out --format png
+  sterex-render --surface slope.png --pattern tile.png --fit-pattern --oversample 4 -o s.png
   sterex-render --surface scene/f*.png --random-dots 8:1 --average off -o scene.gif
 
 A video from the frames: write them as PNG into a folder, where each keeps its name

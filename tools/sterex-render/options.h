@@ -18,9 +18,11 @@ struct ToolOptions {
   std::uint32_t dotSeed = 1;
   std::string settingsPath;  // empty: the user's STEREX.INI if there is one
   std::string outputPath;
-  std::string outputDir;  // several pictures: one per surface, named from it
-  std::string format;     // bmp or png, with outputDir
-  bool guides = false;    // a band with two fusion marks above the picture
+  std::string outputDir;    // several pictures: one per surface, named from it
+  std::string format;       // bmp or png, with outputDir
+  bool guides = false;      // a band with two fusion marks above the picture
+  bool fitPattern = false;  // widen a pattern narrower than the widest strip to it
+  int oversample = 1;       // columns computed for every picture column (2 to 8: PNG only)
 
   // An animation: every surface a frame of one GIF file (-o NAME.gif, or --animate).
   bool animate = false;

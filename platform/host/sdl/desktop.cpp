@@ -42,6 +42,8 @@ int SDLCALL watch_event(void*, SDL_Event* e) {
   // tells of it stays queued to wake a waiting pump.
   const SDL_SysWMmsg* m = e->syswm.msg;
   if (!m || m->subsystem != SDL_SYSWM_X11) return 0;
+  // Kept in its place among the keys, for the layer (see handle).
+  if (x11::KeyboardGrabbed(&m->msg.x11.event)) return 1;
   Surface* s = find_by_x11(x11::DestroyedWindow(&m->msg.x11.event));
   if (!s) return 0;
   s->vanished = true;

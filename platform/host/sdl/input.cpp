@@ -215,6 +215,13 @@ void handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       window_event(e.window);
       break;
+    case SDL_SYSWMEVENT:
+      // SDL passes over the focus moves of a keyboard grab; the layer must hear of it, or
+      // Alt of the desktop's Alt+Space would enter the menu bar when released.
+      if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+          x11::KeyboardGrabbed(&e.syswm.msg->msg.x11.event))
+        input::KeyboardTaken();
+      break;
     case SDL_QUIT:
       state().quit = true;
       break;

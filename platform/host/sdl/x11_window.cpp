@@ -222,4 +222,9 @@ unsigned long DestroyedWindow(const void* xevent) {
   return e && e->type == DestroyNotify ? e->xdestroywindow.window : 0;
 }
 
+bool KeyboardGrabbed(const void* xevent) {
+  const auto* e = static_cast<const XEvent*>(xevent);
+  return e && e->type == FocusOut && e->xfocus.mode == NotifyGrab;
+}
+
 }  // namespace w16::host::x11

@@ -59,4 +59,8 @@ void Bell(const NativeWindow& w);
 // The window an X event (an XEvent*) says was destroyed, or 0 for any other event.
 unsigned long DestroyedWindow(const void* xevent);
 
+// Whether an X event (an XEvent*) tells that the desktop grabbed the keyboard away from
+// one of the program's windows for a moment: its own shortcut or window menu.
+bool KeyboardGrabbed(const void* xevent);
+
 }  // namespace w16::host::x11

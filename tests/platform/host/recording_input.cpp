@@ -77,6 +77,12 @@ void FocusChanged(host::SurfaceId surface, bool focused) {
   Recorded().push_back(e);
 }
 
+void KeyboardTaken() {
+  InputEvent e;
+  e.kind = InputEvent::KeyboardTaken;
+  Recorded().push_back(e);
+}
+
 void SurfaceMoved(host::SurfaceId surface, int x, int y, int w, int h) {
   InputEvent e;
   e.kind = InputEvent::Moved;

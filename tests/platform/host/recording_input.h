@@ -10,7 +10,7 @@
 namespace sdltest {
 
 struct InputEvent {
-  enum Kind { Move, Button, Wheel, Key, Text, Close, Focus, Moved, Minimized, Lost };
+  enum Kind { Move, Button, Wheel, Key, Text, Close, Focus, KeyboardTaken, Moved, Minimized, Lost };
   Kind kind = Move;
   int x = 0, y = 0, w = 0, h = 0;  // Move, Button, Wheel, Moved
   int button = 0, clicks = 0;      // Button

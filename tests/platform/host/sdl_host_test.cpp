@@ -16,9 +16,10 @@
 #include "platform/host/sdl/detail.h"
 #include "platform/user/input.h"
 #include "platform/user/user.h"
-#include "tests/platform/host/bell_watcher.h"
+#include "tests/platform/host/keyboard_grab.h"
 #include "tests/platform/host/recording_input.h"
 #include "tests/platform/host/sdl_display.h"
+#include "tests/platform/host/x_client.h"
 
 namespace {
 
@@ -227,6 +228,59 @@ TEST_F(SdlHost, WindowMadeAnewKeepsItsLastTitle) {
   EXPECT_EQ(VisibleWindows("^sdlhost-last-title$"), after) << "made anew with its first title";
 }
 
+// The frame the window manager is asked for: a dialog is of the desktop's dialog type and,
+// when it has an owner, transient for the owner's window; the functions and buttons are
+// the ones the style has (the Motif hints: flags, functions, decorations).
+TEST_F(SdlHost, FrameHintsOfferWhatTheStyleHas) {
+  using host::kSurfaceCloseBox, host::kSurfaceDecorated, host::kSurfaceDialog,
+      host::kSurfaceMaximizeBox, host::kSurfaceMinimizeBox, host::kSurfaceResizable;
+  const SurfaceId owner = Shown(10, 10, 200, 100, "owner",
+                                kSurfaceDecorated | kSurfaceCloseBox | kSurfaceMinimizeBox |
+                                    kSurfaceMaximizeBox | kSurfaceResizable);
+  constexpr long kMove = 1 << 2, kResize = 1 << 1, kMin = 1 << 3, kMax = 1 << 4, kClose = 1 << 5;
+  constexpr long kBorderTitleMenu = (1 << 1) | (1 << 3) | (1 << 4);
+  struct Case {
+    const char* what;
+    unsigned flags;
+    bool owned;
+    const char* type;
+    long functions;
+    long decorations;
+  } cases[] = {
+      {"main window",
+       kSurfaceDecorated | kSurfaceCloseBox | kSurfaceMinimizeBox | kSurfaceMaximizeBox |
+           kSurfaceResizable,
+       false, "_NET_WM_WINDOW_TYPE_NORMAL", kMove | kResize | kMin | kMax | kClose,
+       kBorderTitleMenu | (1 << 2) | (1 << 5) | (1 << 6)},
+      {"dialog with a system menu", kSurfaceDecorated | kSurfaceDialog | kSurfaceCloseBox, true,
+       "_NET_WM_WINDOW_TYPE_DIALOG", kMove | kClose, kBorderTitleMenu},
+      {"dialog without one", kSurfaceDecorated | kSurfaceDialog, true, "_NET_WM_WINDOW_TYPE_DIALOG",
+       kMove, kBorderTitleMenu},
+      {"unowned dialog", kSurfaceDecorated | kSurfaceDialog | kSurfaceCloseBox, false,
+       "_NET_WM_WINDOW_TYPE_DIALOG", kMove | kClose, kBorderTitleMenu},
+  };
+  const std::string& display = sdltest::Server().display();
+  const unsigned long owner_window = host::detail::SdlNativeWindow(owner);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SurfaceId id =
+        m_host->create_surface(40, 40, 100, 60, c.what, c.flags, c.owned ? owner : 0);
+    m_surfaces.push_back(id);
+    const unsigned long window = host::detail::SdlNativeWindow(id);
+    const sdltest::Property type = sdltest::ReadProperty(display, window, "_NET_WM_WINDOW_TYPE");
+    ASSERT_FALSE(type.atom_names.empty());
+    EXPECT_EQ(type.atom_names[0], c.type);
+    const sdltest::Property transient = sdltest::ReadProperty(display, window, "WM_TRANSIENT_FOR");
+    EXPECT_EQ(transient.values,
+              c.owned ? std::vector<long>{static_cast<long>(owner_window)} : std::vector<long>{});
+    const sdltest::Property motif = sdltest::ReadProperty(display, window, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.values.size(), 3u);
+    EXPECT_EQ(motif.values[0], 3) << "functions and decorations given";
+    EXPECT_EQ(motif.values[1], c.functions);
+    EXPECT_EQ(motif.values[2], c.decorations);
+  }
+}
+
 TEST_F(SdlHost, PopupMenuSurfaceIsPlacedExactly) {
   const SurfaceId id = Shown(613, 421, 60, 40, "sdlhost-popup", host::kSurfacePopupMenu);
   Fill(id, {0, 0, 60, 40}, kGreen);
@@ -419,6 +473,25 @@ TEST_F(SdlHost, KeysBecomeVirtualKeysModifiersAndText) {
     EXPECT_TRUE(modifier_first);
     EXPECT_EQ(text, c.text);
   }
+}
+
+// The desktop's own shortcuts (Alt+Space for its window menu) grab the keyboard while the
+// window keeps its focus; SDL reports nothing of it, so the host tells the layer.
+TEST_F(SdlHost, AKeyboardGrabByAnotherClientIsReported) {
+  const SurfaceId id = Shown(50, 50, 100, 100, "sdlhost-grab", host::kSurfaceDecorated);
+  ASSERT_EQ(Xdotool({"search", "--name", "^sdlhost-grab$", "windowfocus", "--sync"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [&] { return sdltest::HaveRecorded(InputEvent::Focus, id); }));
+  Recorded().clear();
+  {
+    sdltest::KeyboardGrab grab(sdltest::Server().display());
+    ASSERT_TRUE(grab.ok());
+    EXPECT_TRUE(PumpUntil(m_host, [] { return sdltest::HaveRecorded(InputEvent::KeyboardTaken); }));
+  }
+  // Ordinary keys report nothing of the kind.
+  Recorded().clear();
+  ASSERT_EQ(Xdotool({"key", "a"}), 0);
+  ASSERT_TRUE(PumpUntil(m_host, [] { return sdltest::HaveRecorded(InputEvent::Key); }));
+  EXPECT_FALSE(sdltest::HaveRecorded(InputEvent::KeyboardTaken));
 }
 
 // AltGr (reported as right Alt) composes characters such as "@" on European layouts: that

@@ -2,6 +2,8 @@
 // bar items and within popups, commands posted, greyed items that never send, the command
 // item on the bar, the right-hand popup's position, and a screenshot of an open menu.
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "platform/user/input.h"
 #include "tests/platform/user/menus/menu_fixture.h"
@@ -366,6 +368,21 @@ TEST_F(MenuKeyboard, AltAloneHighlightsTheFirstItemAndAltWithAnotherKeyDoesNot) 
   input::Key(VK_MENU, false, 0);
   RunSteps({});
   EXPECT_EQ(detail::TrackedBarHilite(hwnd), -1);
+  // A key the desktop takes between Alt's press and release: it grabs the keyboard for
+  // its window menu (Alt+Space), or the focus leaves the window and comes back. No menu.
+  const host::SurfaceId surface = host::headless::Stacking().front();
+  const std::vector<std::function<void()>> meanwhile = {[] { input::KeyboardTaken(); },
+                                                        [&] {
+                                                          input::FocusChanged(surface, false);
+                                                          input::FocusChanged(surface, true);
+                                                        }};
+  for (const auto& taken : meanwhile) {
+    input::Key(VK_MENU, true, input::kAlt);
+    taken();
+    input::Key(VK_MENU, false, 0);
+    RunSteps({});
+    EXPECT_EQ(detail::TrackedBarHilite(hwnd), -1);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,21 @@
-// A second client of a test X server that is told of every bell rung on it (the keyboard
-// extension's bell notices), whichever client rang it.
+// A second client of a test X server, for what the host's windows show other clients:
+// their properties, and the bells rung on the server (the keyboard extension's bell
+// notices), whichever client rang them.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace sdltest {
+
+// The 32-bit values of a window's property, atoms as their names; empty when the
+// property is missing.
+struct Property {
+  std::vector<long> values;
+  std::vector<std::string> atom_names;  // when the property's type is ATOM
+};
+Property ReadProperty(const std::string& display, unsigned long window, const char* name);
 
 class BellWatcher {
  public:

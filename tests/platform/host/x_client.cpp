@@ -1,11 +1,38 @@
-#include "tests/platform/host/bell_watcher.h"
+#include "tests/platform/host/x_client.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <thread>
 
 namespace sdltest {
+
+Property ReadProperty(const std::string& display, unsigned long window, const char* name) {
+  Property p;
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return p;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 64, False, AnyPropertyType,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* v = reinterpret_cast<const long*>(data);
+    p.values.assign(v, v + count);
+    if (type == XA_ATOM) {
+      for (long atom : p.values) {
+        char* text = XGetAtomName(d, static_cast<Atom>(atom));
+        p.atom_names.emplace_back(text ? text : "");
+        if (text) XFree(text);
+      }
+    }
+  }
+  if (data) XFree(data);
+  XCloseDisplay(d);
+  return p;
+}
 
 BellWatcher::BellWatcher(const std::string& display) {
   Display* d = XOpenDisplay(display.c_str());
