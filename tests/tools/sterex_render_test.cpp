@@ -19,6 +19,7 @@
 
 #include "image/dib.h"
 #include "image/dibfile.h"
+#include "image_fixtures.h"
 #include "surface/surface_functions.h"
 #include "tool_fixture.h"
 
@@ -185,6 +186,9 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
   WriteAll(dir_ / "old.bmp", "the previous picture");
   fs::create_directory(dir_ / "folder.ini");
   WriteAll(dir_ / "eyes.ini", "[Scene]\nEyeDistance=0x10\n");  // reads as 0
+  // A surface at level 255 everywhere: with Bias 172.5 exactly on the picture plane.
+  WriteAll(dir_ / "plane.bmp", TestBmp(16, 16, 8, std::vector<std::uint8_t>(256, 255),
+                                       std::vector<std::uint8_t>(768, 128)));
 
   struct Case {
     std::vector<std::string> args;
@@ -233,6 +237,14 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
       {{"--function", "201", "-o", "x.bmp", "--cols", "320"},
        1,
        "sterex-render: Wrong Eye-Surface distance or inappropriate bitmap format."},
+      // A scene that leaves no row a strip to repeat would be a blank picture: a script must
+      // not take it for a result.
+      {{"--surface", "plane.bmp", "-o", "x.bmp", "--bias", "172.5", "--average", "off"},
+       1,
+       "would show no depth"},
+      {{"--function", "201", "-o", "x.bmp", "--eye-distance", "1"},
+       1,
+       "or EyeDistance 1 mm is too small for PixelSize 0.5 mm\n"},
       {{"--function", "201", "-o", "no/such/dir/x.bmp"}, 1, "directory no/such/dir does not exist"},
       {{"--function", "201", "-o", "."}, 1, ".: is a directory"},
       {{"--function", "201", "-o", "old.bmp", "--cols", "320"}, 1, "Wrong Eye-Surface"},
