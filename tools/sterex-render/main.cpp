@@ -389,7 +389,7 @@ int main(int argc, char** argv) {
   };
   stages.write = [&](std::size_t i) {
     const bool written =
-        WritePictureFile(jobs[i].outputPath, states[i].picture.get(), states[i].error);
+        WritePictureFile(jobs[i].outputPath, states[i].picture.get(), states[i].error, threads);
     states[i].picture.reset();
     return written;
   };
