@@ -103,7 +103,14 @@ int WriteAnimation(const AnimationRun& run, RunConsole& console) {
 
   if (const std::optional<std::size_t> failed = RunFrames(stages, run.encoders)) {
     file.Abandon();
-    console.Report(Named(run.names[*failed], states[*failed].error));
+    // Each line of the reason (a second one may say what to change) names the frame.
+    const std::string& reason = states[*failed].error;
+    for (std::size_t start = 0; start < reason.size() || start == 0;) {
+      std::size_t end = reason.find('\n', start);
+      if (end == std::string::npos) end = reason.size();
+      console.Report(Named(run.names[*failed], reason.substr(start, end - start)));
+      start = end + 1;
+    }
     return 1;
   }
   // The file is complete once in place: a signal from here on no longer ends the run.

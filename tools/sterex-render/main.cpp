@@ -29,6 +29,7 @@
 #include "render/inputs/surface_input.h"
 #include "render/picture_rows.h"
 #include "run_console.h"
+#include "strip_hint.h"
 #include "surface/surface_functions.h"
 
 namespace {
@@ -149,6 +150,7 @@ struct JobState {
   SurfaceInput surface;
   Dib picture;
   std::string error;
+  std::string detail;        // a second line to the error
   bool rowsCounted = false;  // its rows are in the progress bar's count
 };
 
@@ -179,9 +181,11 @@ bool SetUpWithRandomDots(const ToolOptions& options, std::uint32_t dotSeed,
   return true;
 }
 
-// Sets up the render core for the job's surface and computes every row of its picture.
+// Sets up the render core for the job's surface and computes every row of its picture. A
+// strip too wide for the picture gets a second line in `detail`: what to change.
 bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
-                   const SurfaceInput& surface, Dib& picture, std::string& error) {
+                   const SurfaceInput& surface, Dib& picture, std::string& error,
+                   std::string& detail) {
   const ToolOptions& options = run.options;
   const SceneSettingsRecord& s = SceneSettings;
   Dib dots;
@@ -218,6 +222,7 @@ bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
   if (result.refusal != RenderRefusal::None) {
     error = RenderRefusalMessage(result.refusal) + " (at row " +
             std::to_string(s.Rows - 1 - result.row) + " from the top)";
+    if (result.refusal == RenderRefusal::WrongSeparation) detail = StripWidthHint(surface);
     return false;
   }
   if (!FinishOversampled(quality, picture, error)) return false;
@@ -348,7 +353,9 @@ int main(int argc, char** argv) {
       return true;
     };
     frames.make = [&](std::size_t i, Dib& picture, std::string& reason) {
-      bool made = RenderPicture(run, i, jobs[i].surfacePath, surfaces[i], picture, reason);
+      std::string detail;
+      bool made = RenderPicture(run, i, jobs[i].surfacePath, surfaces[i], picture, reason, detail);
+      if (!detail.empty()) reason += "\n" + detail;
       surfaces[i] = SurfaceInput{};  // its rows are done
       if (made) console.PictureMade();
       if (made && options.guides) {
@@ -373,8 +380,8 @@ int main(int argc, char** argv) {
   };
   stages.make = [&](std::size_t i) {
     JobState& state = states[i];
-    bool made =
-        RenderPicture(run, i, jobs[i].surfacePath, state.surface, state.picture, state.error);
+    bool made = RenderPicture(run, i, jobs[i].surfacePath, state.surface, state.picture,
+                              state.error, state.detail);
     state.surface = SurfaceInput{};  // its rows are done
     if (made) {
       console.PictureMade();
@@ -395,6 +402,7 @@ int main(int argc, char** argv) {
   };
   stages.finish = [&](std::size_t i, bool ok) {
     std::string reason = std::move(states[i].error);
+    std::string detail = std::move(states[i].detail);
     const bool rowsCounted = states[i].rowsCounted;
     states[i] = JobState{};
     if (ok) return;
@@ -404,6 +412,7 @@ int main(int argc, char** argv) {
     const std::string& name = jobs[i].surfacePath;
     if (several && !name.empty() && reason.rfind(name + ":", 0) != 0) reason = name + ": " + reason;
     console.Report(reason);
+    if (!detail.empty()) console.Report(several && !name.empty() ? name + ": " + detail : detail);
   };
   if (jobs.size() > 1) {
     RunPicturesOverlapped(stages);
