@@ -71,6 +71,9 @@ bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error) {
     return false;
   }
   png_init_io(png, file);
+  // A true-colour stereogram's rows repeat and blend along the row: the one "sub" filter
+  // makes a smaller file than libpng's search over the five, in about two thirds the time.
+  if (trueColour) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, width, height, 8,
                trueColour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
