@@ -28,6 +28,7 @@
 #include "render/inputs/surface_input.h"
 #include "render/picture_rows.h"
 #include "run_console.h"
+#include "strip_hint.h"
 #include "surface/surface_functions.h"
 
 namespace {
@@ -142,6 +143,7 @@ struct JobState {
   SurfaceInput surface;
   Dib picture;
   std::string error;
+  std::string detail;        // a second line to the error
   bool rowsCounted = false;  // its rows are in the progress bar's count
 };
 
@@ -170,9 +172,10 @@ bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface
   return true;
 }
 
-// Sets up the render core for the job's surface and computes every row of its picture.
+// Sets up the render core for the job's surface and computes every row of its picture. A
+// strip too wide for the picture gets a second line in `detail`: what to change.
 bool RenderPicture(const Run& run, const std::string& name, const SurfaceInput& surface,
-                   Dib& picture, std::string& error) {
+                   Dib& picture, std::string& error, std::string& detail) {
   const ToolOptions& options = run.options;
   const SceneSettingsRecord& s = SceneSettings;
   Dib dots;
@@ -206,6 +209,7 @@ bool RenderPicture(const Run& run, const std::string& name, const SurfaceInput& 
   if (result.refusal != RenderRefusal::None) {
     error = RenderRefusalMessage(result.refusal) + " (at row " +
             std::to_string(s.Rows - 1 - result.row) + " from the top)";
+    if (result.refusal == RenderRefusal::WrongSeparation) detail = StripWidthHint(surface);
     return false;
   }
   if (!FinishOversampled(quality, picture, error)) return false;
@@ -319,7 +323,8 @@ int main(int argc, char** argv) {
   };
   stages.make = [&](std::size_t i) {
     JobState& state = states[i];
-    bool made = RenderPicture(run, jobs[i].surfacePath, state.surface, state.picture, state.error);
+    bool made = RenderPicture(run, jobs[i].surfacePath, state.surface, state.picture, state.error,
+                              state.detail);
     state.surface = SurfaceInput{};  // its rows are done
     if (made) {
       console.PictureMade();
@@ -334,12 +339,13 @@ int main(int argc, char** argv) {
   };
   stages.write = [&](std::size_t i) {
     const bool written =
-        WritePictureFile(jobs[i].outputPath, states[i].picture.get(), states[i].error);
+        WritePictureFile(jobs[i].outputPath, states[i].picture.get(), states[i].error, threads);
     states[i].picture.reset();
     return written;
   };
   stages.finish = [&](std::size_t i, bool ok) {
     std::string reason = std::move(states[i].error);
+    std::string detail = std::move(states[i].detail);
     const bool rowsCounted = states[i].rowsCounted;
     states[i] = JobState{};
     if (ok) return;
@@ -349,6 +355,7 @@ int main(int argc, char** argv) {
     const std::string& name = jobs[i].surfacePath;
     if (several && !name.empty() && reason.rfind(name + ":", 0) != 0) reason = name + ": " + reason;
     console.Report(reason);
+    if (!detail.empty()) console.Report(several && !name.empty() ? name + ": " + detail : detail);
   };
   if (jobs.size() > 1) {
     RunPicturesOverlapped(stages);

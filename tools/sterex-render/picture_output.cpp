@@ -264,7 +264,8 @@ bool CheckOutputPath(const std::string& path, std::string& error) {
   return true;
 }
 
-bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error) {
+bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error,
+                      unsigned threads) {
   SignalHandlers handlers;  // before the file exists
   TemporaryFile temporary;
   if (!temporary.Create(path, error)) return false;
@@ -277,7 +278,7 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
       return false;
     }
     std::string reason;
-    bool written = WritePngFile(file, picture, reason);
+    bool written = WritePngFile(file, picture, reason, threads);
     // The file stays open until it is in place: an unnamed one exists only while open.
     if (written && std::fflush(file) != 0) {
       written = false;
