@@ -47,6 +47,23 @@ bool NamesPngFile(const char* path) {
   return length >= 4 && strcasecmp(path + length - 4, ".png") == 0;
 }
 
+// The save dialog's proposal: a name of its own, made from the surface's name, in the
+// folder of the last file chosen. The record is shared, and proposing the last file read
+// would have Enter replace an input with the picture.
+void ProposeOutputName() {
+  const std::string title = AppState.SurfaceTitle;
+  const std::size_t dot = title.rfind('.');
+  const std::string name =
+      title.empty() ? "stereogram.bmp"
+                    : title.substr(0, dot == 0 || dot == std::string::npos ? title.size() : dot) +
+                          "-stereogram.bmp";
+  const std::string last = AppState.FileName;
+  const std::size_t slash = last.rfind('/');
+  std::string path = slash == std::string::npos ? name : last.substr(0, slash + 1) + name;
+  if (path.size() >= sizeof AppState.FileName) path = name;  // in the current folder then
+  std::memcpy(AppState.FileName, path.c_str(), path.size() + 1);
+}
+
 }  // namespace
 
 void OpenSurfaceCommand(HWND window) {
@@ -58,6 +75,7 @@ void OpenSurfaceCommand(HWND window) {
       if (AppState.Surface) DibFree(AppState.Surface);
       AppState.Surface = surface.dib;
       AppState.SurfaceLevels = std::move(surface.levels);
+      AppState.SurfaceTitle = AppState.FileTitle;
     } else {
       ShowError(window, refusal.Text().c_str());
     }
@@ -92,6 +110,7 @@ void GenerateSurfaceCommand(HWND window) {
     AppState.Surface = nullptr;
   }
   AppState.SurfaceLevels = {};
+  AppState.SurfaceTitle.clear();
   AppState.Surface = DibCreate(nullptr, 640, 480);
   if (!AppState.Surface) {
     ShowError(window, "Cannot create DIB surface.");
@@ -107,6 +126,7 @@ void SaveOutputCommand(HWND window) {
     MessageBeep(0);
     return;
   }
+  ProposeOutputName();
   if (!AskForFile(GetSaveFileName, kSaveFlags, "Save Output")) return;
   int reason = 0;
   const std::int16_t written = NamesPngFile(AppState.FileName)

@@ -246,6 +246,66 @@ TEST_F(SterexCommands, SaveOutputWritesThePictureAndAFailedSaveKeepsTheOldFile) 
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "cwd"), fs::directory_iterator{}), 1);
 }
 
+// The one file-dialog record keeps the folder of the last file chosen, but the save dialog
+// proposes a name of its own: Enter never replaces an input with the picture.
+TEST_F(SterexCommands, SaveOutputProposesANameOfItsOwnInTheLastFolder) {
+  const fs::path patterns = dir / "cwd" / "patterns";
+  const fs::path maps = dir / "cwd" / "maps";
+  fs::create_directories(patterns);
+  fs::create_directories(maps);
+  ASSERT_TRUE(imagetest::write_bmp(patterns / "tile.bmp", {.width = 9}));
+  ASSERT_TRUE(imagetest::write_bmp(maps / "heights.map.bmp", {.width = 64, .height = 48}));
+  const std::string tile = FileBytes(patterns / "tile.bmp");
+  // Enter at the save dialog as it opens, its name field as proposed.
+  std::vector<std::string> proposed;
+  auto saveAsProposed = [&] {
+    steps.push_back([&](HWND dialog) {
+      char text[256] = "";
+      GetDlgItemText(dialog, edt1, text, sizeof text);
+      proposed.push_back(text);
+      wt::PressKey(VK_RETURN);
+    });
+    Command(IDM_SAVEOUTPUT);
+  };
+
+  // After Generate, and a pattern loaded from its folder.
+  Choose((patterns / "tile.bmp").string());
+  Command(IDM_LOADPATTERN);
+  Command(IDM_GO);
+  saveAsProposed();
+  EXPECT_EQ(proposed.back(), "stereogram.bmp");
+  EXPECT_TRUE(fs::exists(patterns / "stereogram.bmp"));
+  EXPECT_EQ(FileBytes(patterns / "tile.bmp"), tile);
+
+  // After Open Surface: the surface's name, in the folder last used.
+  Choose((maps / "heights.map.bmp").string());
+  Command(IDM_OPENSURFACE);
+  Command(IDM_GO);
+  saveAsProposed();
+  EXPECT_EQ(proposed.back(), "heights.map-stereogram.bmp");
+  EXPECT_TRUE(fs::exists(maps / "heights.map-stereogram.bmp"));
+  Choose((patterns / "tile.bmp").string());
+  Command(IDM_LOADPATTERN);
+  saveAsProposed();
+  EXPECT_EQ(proposed.back(), "heights.map-stereogram.bmp");
+  EXPECT_TRUE(fs::exists(patterns / "heights.map-stereogram.bmp"));
+  EXPECT_EQ(FileBytes(patterns / "tile.bmp"), tile);
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+
+  // Generate again: the surface has no name.
+  steps.push_back([](HWND dialog) {
+    ASSERT_TRUE(wt::ClickControl(dialog, 202));
+    ASSERT_TRUE(wt::ClickControl(dialog, IDOK));
+  });
+  Command(IDM_GENERATESURFACE);
+  Command(IDM_GO);
+  saveAsProposed();
+  EXPECT_EQ(proposed.back(), "stereogram.bmp");
+  ASSERT_EQ(boxes.size(), 1u) << "stereogram.bmp is there: replace it?";
+  EXPECT_NE(boxes[0].text.find("already exists"), std::string::npos) << boxes[0].text;
+  EXPECT_TRUE(steps.empty());
+}
+
 TEST_F(SterexCommands, AboutPausesTheComputationAndHelpOpensBesideIt) {
   SceneSettings.Rows = 60;
   const std::vector<BYTE> reference = ReferencePicture();

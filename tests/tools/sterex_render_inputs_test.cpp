@@ -445,6 +445,7 @@ TEST_F(SterexRenderInputs, ManySurfacesFailingAtEveryStageAreReportedInOrder) {
     const std::vector<std::string> starts = {
         "sterex-render: bad.png: the PNG file is broken",
         "sterex-render: steep.bmp: ",
+        "sterex-render: steep.bmp: with --eye-distance 90, ",  // what to change
         "sterex-render: d.png: out/d." + format + ": cannot ",
     };
     ASSERT_EQ(lines.size(), starts.size()) << run.err;
