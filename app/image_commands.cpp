@@ -2,6 +2,7 @@
 // a surface.
 #include <strings.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "app/settings/scene_settings.h"
 #include "app/state/app_state.h"
 #include "dialogs/select_dialog.h"
+#include "image/dib_handle.h"
+#include "image/dib_info_header.h"
 #include "image/dibfile.h"
 #include "image/png_file.h"
 #include "platform/commdlg/commdlg.h"
@@ -47,6 +50,23 @@ bool NamesPngFile(const char* path) {
   return length >= 4 && strcasecmp(path + length - 4, ".png") == 0;
 }
 
+// The save dialog's proposal: a name of its own, made from the surface's name, in the
+// folder of the last file chosen. The record is shared, and proposing the last file read
+// would have Enter replace an input with the picture.
+void ProposeOutputName() {
+  const std::string title = AppState.SurfaceTitle;
+  const std::size_t dot = title.rfind('.');
+  const std::string name =
+      title.empty() ? "stereogram.bmp"
+                    : title.substr(0, dot == 0 || dot == std::string::npos ? title.size() : dot) +
+                          "-stereogram.bmp";
+  const std::string last = AppState.FileName;
+  const std::size_t slash = last.rfind('/');
+  std::string path = slash == std::string::npos ? name : last.substr(0, slash + 1) + name;
+  if (path.size() >= sizeof AppState.FileName) path = name;  // in the current folder then
+  std::memcpy(AppState.FileName, path.c_str(), path.size() + 1);
+}
+
 }  // namespace
 
 void OpenSurfaceCommand(HWND window) {
@@ -58,6 +78,7 @@ void OpenSurfaceCommand(HWND window) {
       if (AppState.Surface) DibFree(AppState.Surface);
       AppState.Surface = surface.dib;
       AppState.SurfaceLevels = std::move(surface.levels);
+      AppState.SurfaceTitle = AppState.FileTitle;
     } else {
       ShowError(window, refusal.Text().c_str());
     }
@@ -92,6 +113,7 @@ void GenerateSurfaceCommand(HWND window) {
     AppState.Surface = nullptr;
   }
   AppState.SurfaceLevels = {};
+  AppState.SurfaceTitle.clear();
   AppState.Surface = DibCreate(nullptr, 640, 480);
   if (!AppState.Surface) {
     ShowError(window, "Cannot create DIB surface.");
@@ -107,11 +129,22 @@ void SaveOutputCommand(HWND window) {
     MessageBeep(0);
     return;
   }
+  ProposeOutputName();
   if (!AskForFile(GetSaveFileName, kSaveFlags, "Save Output")) return;
-  int reason = 0;
-  const std::int16_t written = NamesPngFile(AppState.FileName)
-                                   ? DibWritePngFile(AppState.FileName, AppState.Picture, &reason)
-                                   : DibWriteFile(AppState.FileName, AppState.Picture, &reason);
+  const bool png = NamesPngFile(AppState.FileName);
+  // The picture has the pattern's header, which may be one that viewers do not read
+  // (a core header, or an information header shortened or extended): a BMP file always
+  // gets the 40-byte one.
+  Dib copy;
+  const BYTE* picture = AppState.Picture;
+  if (!png && DibHeaderSize(picture) != 40) {
+    copy.reset(DibWithInfoHeader(picture));
+    picture = copy.get();
+  }
+  int reason = ENOMEM;
+  const std::int16_t written = picture == nullptr ? -1
+                               : png ? DibWritePngFile(AppState.FileName, picture, &reason)
+                                     : DibWriteFile(AppState.FileName, picture, &reason);
   if (written != 0) {
     const std::string text =
         std::string("Cannot write DIB output file !\n") + std::strerror(reason);

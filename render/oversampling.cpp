@@ -62,12 +62,18 @@ double Linear(double encoded) {
 // exact and the mean of equal values is that value.
 constexpr double kLinearUnit = 16777216.0;
 
+// The 8-bit values come back from linear means through a table by the mean's top 16 bits,
+// corrected against the exact thresholds (a step between two thresholds is wider than one
+// table cell, so at most one step either way).
+constexpr int kCellShift = 8;
+
 struct LinearTables {
   std::array<std::uint32_t, 256> linear;
   // encoded value k is the rounding of 255 x (the encoding of v) for v from
   // threshold[k - 1] (k above 0) up to below threshold[k]: threshold[k] is the linear
   // value at which the encoding reaches k + 0.5, in the same units.
   std::array<double, 255> threshold;
+  std::array<BYTE, (1 << (24 - kCellShift)) + 1> byCell;  // the value at each cell's start
 };
 
 const LinearTables& Tables() {
@@ -80,6 +86,11 @@ const LinearTables& Tables() {
     for (int k = 0; k < 255; ++k) {
       t.threshold[static_cast<std::size_t>(k)] = Linear((k + 0.5) / 255.0) * kLinearUnit;
     }
+    for (std::size_t cell = 0; cell < t.byCell.size(); ++cell) {
+      const double start = static_cast<double>(cell << kCellShift);
+      t.byCell[cell] = static_cast<BYTE>(
+          std::upper_bound(t.threshold.begin(), t.threshold.end(), start) - t.threshold.begin());
+    }
     return t;
   }();
   return tables;
@@ -88,8 +99,9 @@ const LinearTables& Tables() {
 // The 8-bit value of a mean of `count` linear values whose sum is `sum`.
 BYTE Encoded(const LinearTables& t, std::uint32_t sum, int count) {
   const double mean = static_cast<double>(sum) / count;
-  return static_cast<BYTE>(std::upper_bound(t.threshold.begin(), t.threshold.end(), mean) -
-                           t.threshold.begin());
+  int value = t.byCell[static_cast<std::uint32_t>(mean) >> kCellShift];
+  if (value < 255 && mean >= t.threshold[static_cast<std::size_t>(value)]) ++value;
+  return static_cast<BYTE>(value);
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ void ShowRefusal(HWND window, RenderRefusal refusal) {
 
 void RenderPicture(HWND window) {
   RenderRefusal refusal = RenderSetupForSurface();
+  // A scene that leaves no row a strip to repeat (a surface on the picture plane, say)
+  // still makes its picture here: the user sees it is blank and nothing is lost. The set-up
+  // is complete when it says so.
+  if (refusal == RenderRefusal::NoPatternStrip) refusal = RenderRefusal::None;
   if (refusal != RenderRefusal::None) {
     ShowRefusal(window, refusal);
     return;

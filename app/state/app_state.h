@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "image/dib.h"
@@ -23,6 +24,9 @@ struct AppStateRecord {
   // (Surface then holds the nearest 8-bit levels); empty for an 8-bit surface. Whoever
   // replaces Surface sets or clears it.
   std::vector<std::uint16_t> SurfaceLevels;
+  // The opened surface's file name without its folder, which the save dialog's proposal is
+  // made from; empty for a generated surface.
+  std::string SurfaceTitle;
   PackedDib Picture = nullptr;          // the output picture
   std::int16_t Computing = 0;           // nonzero while "&Go!" runs
   w16::HMENU StopMenu = 0;              // the menu shown while computing

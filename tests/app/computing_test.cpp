@@ -244,6 +244,51 @@ TEST_F(SterexPicture, PicturesThatCannotBeMadeOrAreRefusedEndWithOneMessageAndTh
   }
 }
 
+// The window shows such a scene's picture, blank or nearly: the user sees what the scene
+// gives and loses nothing (the batch tool refuses it, so that a script cannot take it for a
+// result).
+TEST_F(SterexPicture, ASceneThatLeavesNoRowAStripGivesItsPictureWithoutAMessage) {
+  // Level 255 everywhere: with Bias 172.5 exactly on the picture plane.
+  DibFree(AppState.Surface);
+  AppState.Surface = DibCreate(nullptr, 64, 48);
+  ASSERT_NE(AppState.Surface, nullptr);
+  std::fill_n(DibBits(AppState.Surface), DibRowBytes(AppState.Surface) * 48, BYTE{255});
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    bool blank;  // all 0, else each row one colour
+  } cases[] = {
+      {"the surface on the picture plane",
+       [] {
+         SceneSettings.Average = 0;
+         SceneSettings.Bias = 172.5f;
+       },
+       true},
+      {"the eyes two pixels apart", [] { SceneSettings.EyeDistance = 1; }, false},
+  };
+  const SceneSettingsRecord saved = SceneSettings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneSettings = saved;
+    c.set();
+    ASSERT_TRUE(ReferencePicture().empty()) << "the render core refuses the scene";
+    boxes.clear();
+    const int beeps = host::headless::BeepCount();
+    Command(IDM_GO);
+    EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+    EXPECT_EQ(host::headless::BeepCount(), beeps + 1);
+    EXPECT_FALSE(ItemState(IDM_SAVEOUTPUT) & MF_GRAYED);
+    const std::vector<BYTE> picture = PictureBytes();
+    ASSERT_FALSE(picture.empty());
+    for (int r = 0; r < SceneSettings.Rows; ++r) {
+      const std::vector<BYTE> row = Row(picture, r);
+      EXPECT_EQ(std::count(row.begin(), row.end(), c.blank ? 0 : row[0]),
+                static_cast<std::ptrdiff_t>(row.size()))
+          << r;
+    }
+  }
+}
+
 TEST_F(SterexComputing, StopOutsideAComputationAndPaintingWithoutAPictureDoNothing) {
   WriteSettings(SmallScene());
   ASSERT_NE(Start(), 0);

@@ -233,6 +233,39 @@ TEST(RenderOversampling, AveragesInLinearLight) {
   EXPECT_EQ(DibAverageColumns(odd.get(), 9), nullptr);
 }
 
+// Every pair of 8-bit values, and runs of one value with another, against sRGB's formulas
+// in double precision: the mean of the linear values, encoded and rounded.
+TEST(RenderOversampling, EveryMeanRoundsAsTheFormulasDo) {
+  const auto linear = [](int v) {
+    const double e = v / 255.0;
+    return e <= 0.04045 ? e / 12.92 : std::pow((e + 0.055) / 1.055, 2.4);
+  };
+  const auto encoded = [](double l) {
+    return 255 * (l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055);
+  };
+  for (int factor : {2, 7}) {
+    Dib fine(DibCreate(nullptr, static_cast<std::int16_t>(256 * factor), 256));  // grey table
+    for (int a = 0; a < 256; ++a) {
+      BYTE* row = DibBits(fine.get()) + a * DibRowBytes(fine.get());
+      for (int b = 0; b < 256; ++b) {
+        for (int k = 0; k < factor; ++k) row[b * factor + k] = static_cast<BYTE>(k == 0 ? a : b);
+      }
+    }
+    Dib picture(DibAverageColumns(fine.get(), factor));
+    for (int a = 0; a < 256; ++a) {
+      for (int b = 0; b < 256; ++b) {
+        const double exact = encoded((linear(a) + (factor - 1) * linear(b)) / factor);
+        const int got = DibBits(picture.get())[a * DibRowBytes(picture.get()) + 3 * b];
+        // Only a mean within the tables' resolution (linear light in steps of 2^-24) of a
+        // rounding point may go either way.
+        if (got != std::lround(exact)) {
+          ASSERT_LT(std::abs(exact - std::floor(exact) - 0.5), 1e-4) << a << ", " << b;
+        }
+      }
+    }
+  }
+}
+
 // Every colour of a table and every channel on its own: each run of one colour comes back
 // as that colour, and the channels are kept apart (blue, green, red in the table; the same
 // order in the picture's pixels).

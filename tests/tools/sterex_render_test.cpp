@@ -19,6 +19,7 @@
 
 #include "image/dib.h"
 #include "image/dibfile.h"
+#include "image_fixtures.h"
 #include "surface/surface_functions.h"
 #include "tool_fixture.h"
 
@@ -185,11 +186,15 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
   WriteAll(dir_ / "old.bmp", "the previous picture");
   fs::create_directory(dir_ / "folder.ini");
   WriteAll(dir_ / "eyes.ini", "[Scene]\nEyeDistance=0x10\n");  // reads as 0
+  // A surface at level 255 everywhere: with Bias 172.5 exactly on the picture plane.
+  WriteAll(dir_ / "plane.bmp", TestBmp(16, 16, 8, std::vector<std::uint8_t>(256, 255),
+                                       std::vector<std::uint8_t>(768, 128)));
 
   struct Case {
     std::vector<std::string> args;
     int status;
     const char* message;
+    int lines = 1;
   } const cases[] = {
       {{}, 2, "no surface"},
       {{"--function", "201", "--surface", "whole.bmp", "-o", "x.bmp"}, 2, "not both"},
@@ -204,6 +209,9 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
       {{"--function", "201", "-o", "x.bmp", "--bias", "1e99"}, 2, "'1e99' is not a finite"},
       {{"--function", "201", "-o", "x.bmp", "--average", "maybe"}, 2, "not on or off"},
       {{"--function", "201", "-o", "x.bmp", "--threads", "0"}, 2, "--threads: '0' is outside"},
+      {{"--function", "201", "-o", "x.bmp", "--random-dots", "8:abc"},
+       2,
+       "--random-dots seed: 'abc' is not a whole number"},
       {{"--function", "201", "-o", "x.bmp", "--eye-distance"}, 2, "--eye-distance needs a value"},
       {{"--function", "201", "-o", "x.bmp", "--pixel-size", "0"}, 1, "PixelSize must be"},
       {{"--function", "201", "-o", "x.bmp", "--picture-distance", "-3"}, 1, "PictureDistance must"},
@@ -229,10 +237,19 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
        "sterex-render: Input surface overlaps the picture plane!\n"},
       {{"--function", "201", "-o", "x.bmp", "--cols", "320"},
        1,
-       "sterex-render: Wrong Eye-Surface distance or inappropriate bitmap format."},
+       "sterex-render: Wrong Eye-Surface distance or inappropriate bitmap format.",
+       2},  // and what to change
+      // A scene that leaves no row a strip to repeat would be a blank picture: a script must
+      // not take it for a result.
+      {{"--surface", "plane.bmp", "-o", "x.bmp", "--bias", "172.5", "--average", "off"},
+       1,
+       "would show no depth"},
+      {{"--function", "201", "-o", "x.bmp", "--eye-distance", "1"},
+       1,
+       "or EyeDistance 1 mm is too small for PixelSize 0.5 mm\n"},
       {{"--function", "201", "-o", "no/such/dir/x.bmp"}, 1, "directory no/such/dir does not exist"},
       {{"--function", "201", "-o", "."}, 1, ".: is a directory"},
-      {{"--function", "201", "-o", "old.bmp", "--cols", "320"}, 1, "Wrong Eye-Surface"},
+      {{"--function", "201", "-o", "old.bmp", "--cols", "320"}, 1, "Wrong Eye-Surface", 2},
   };
   const std::vector<std::string> before = Files();
   for (const Case& c : cases) {
@@ -242,10 +259,56 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
     EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << line << "\n" << run.err;
     EXPECT_EQ(run.err.rfind("sterex-render: ", 0), 0u) << line;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << line << "\n" << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.lines) << line << "\n" << run.err;
     EXPECT_EQ(Files(), before) << line;  // nothing written, no temporary file left
   }
   EXPECT_EQ(ReadAll(dir_ / "old.bmp"), "the previous picture");
+}
+
+// A strip too wide for the picture is refused with the program's message and a line that
+// names the settings and the narrowest picture whose strips fit: that width works, one
+// column less does not.
+TEST_F(SterexRenderTool, TooWideAStripSaysWhichWidthWorks) {
+  const std::vector<std::string> scenes[] = {
+      {"--function", "201", "--cols", "320"},
+      {"--function", "203", "--eye-distance", "200"},
+      {"--function", "202", "--pixel-size", "0.2", "--cols", "400", "--average", "off", "--bias",
+       "30"},
+  };
+  const std::string settings[] = {
+      "--eye-distance 90, --picture-distance 300, --pixel-size 0.5, --multiplication 1 and "
+      "--average on",
+      "--eye-distance 200, --picture-distance 300, --pixel-size 0.5, --multiplication 1 and "
+      "--average on",
+      "--eye-distance 90, --picture-distance 300, --pixel-size 0.2, --multiplication 1 and "
+      "--average off with --bias 30",
+  };
+  for (std::size_t i = 0; i < std::size(scenes); ++i) {
+    std::vector<std::string> args = scenes[i];
+    SCOPED_TRACE(args[1]);
+    args.insert(args.end(), {"-o", "x.bmp"});
+    const ToolRun run = Tool(args);
+    ASSERT_EQ(run.status, 1);
+    const std::size_t second = run.err.find('\n') + 1;
+    EXPECT_EQ(run.err.rfind("sterex-render: Wrong Eye-Surface distance or inappropriate bitmap "
+                            "format. (at row ",
+                            0),
+              0u)
+        << run.err;
+    const std::string hint = run.err.substr(second);
+    EXPECT_EQ(hint.rfind("sterex-render: with " + settings[i] + " the widest strip", 0), 0u)
+        << hint;
+    int cols = 0;
+    ASSERT_EQ(std::sscanf(hint.c_str() + hint.find("--cols "), "--cols %d", &cols), 1) << hint;
+    ASSERT_EQ(std::count(hint.begin(), hint.end(), '\n'), 1) << hint;
+
+    args.insert(args.end(), {"--cols", std::to_string(cols)});
+    EXPECT_EQ(Tool(args).status, 0) << cols;
+    args.back() = std::to_string(cols - 1);
+    const ToolRun narrower = Tool(args);
+    EXPECT_EQ(narrower.status, 1) << cols - 1;
+    EXPECT_NE(narrower.err.find("Wrong Eye-Surface"), std::string::npos) << narrower.err;
+  }
 }
 
 // A file-size limit (ulimit -f) makes the writes fail part-way, as a full disk does: the
@@ -259,7 +322,7 @@ TEST_F(SterexRenderTool, WriteCutShortByAFileSizeLimitLeavesNoFile) {
     const char* output;
     const char* message;
   } const cases[] = {{"x.bmp", "x.bmp: cannot write the BMP file (File too large)"},
-                     {"x.png", "x.png: cannot write the PNG file"},
+                     {"x.png", "x.png: cannot write the PNG file (File too large)"},
                      {"old.bmp", "old.bmp: cannot write the BMP file (File too large)"}};
   for (const Case& c : cases) {
     // The limit is inherited by the tool; the test itself writes nothing this large.

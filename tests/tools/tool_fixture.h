@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,8 +53,15 @@ class SterexRenderTool : public ::testing::Test {
   // user's STEREX.INI plays no part.
   ToolRun Tool(std::vector<std::string> args) { return Run(STEREX_RENDER_TOOL, std::move(args)); }
 
+  // Runs the tool with its stderr on a terminal of its own (where it draws its progress
+  // bar); `err` is what the terminal received.
+  ToolRun ToolOnTerminal(std::vector<std::string> args) {
+    return Run(STEREX_RENDER_TOOL, std::move(args), true);
+  }
+
   // Runs another program the same way.
-  ToolRun Run(const std::string& program, std::vector<std::string> args) {
+  ToolRun Run(const std::string& program, std::vector<std::string> args,
+              bool errOnTerminal = false) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
@@ -70,7 +78,24 @@ class SterexRenderTool : public ::testing::Test {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The terminal's far end stays open here too, so that nothing it received is lost when
+    // the program ends.
+    int terminal = -1, far = -1;
+    if (errOnTerminal) {
+      terminal = posix_openpt(O_RDWR | O_NOCTTY);
+      if (terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0)
+        far = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+      if (far < 0) {
+        if (terminal >= 0) close(terminal);
+        posix_spawn_file_actions_destroy(&actions);
+        return {};
+      }
+      fcntl(terminal, F_SETFL, O_NONBLOCK);
+      posix_spawn_file_actions_adddup2(&actions, far, 2);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0644);
+    }
     const std::string cwd = fs::current_path();
     fs::current_path(dir_);
     pid_t pid = 0;
@@ -80,10 +105,24 @@ class SterexRenderTool : public ::testing::Test {
     ToolRun run;
     if (spawned != 0) return run;
     int status = 0;
-    waitpid(pid, &status, 0);
+    std::string received;
+    const auto drain = [&] {
+      char buffer[4096];
+      for (ssize_t n; terminal >= 0 && (n = read(terminal, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(n));
+    };
+    while (waitpid(pid, &status, errOnTerminal ? WNOHANG : 0) == 0) {
+      drain();  // a full terminal would hold the program up
+      usleep(2000);
+    }
+    drain();
+    if (errOnTerminal) {
+      close(far);
+      close(terminal);
+    }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadAll(out);
-    run.err = ReadAll(err);
+    run.err = errOnTerminal ? received : ReadAll(err);
     fs::remove(out);
     fs::remove(err);
     return run;

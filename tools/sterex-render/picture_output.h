@@ -19,7 +19,9 @@ bool CheckOutputPath(const std::string& path, std::string& error);
 // in place its part of the run has succeeded: those three signals then stay blocked, so
 // that one arriving now cannot turn a finished run into an interrupted one, until
 // ReleaseEndingSignals.
-bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error);
+// A PNG picture is compressed on up to `threads` threads.
+bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error,
+                      unsigned threads = 1);
 
 // Unblocks what a successful WritePictureFile left blocked; a signal that came meanwhile
 // is delivered now. Call it before starting more work (the next picture), not before

@@ -17,6 +17,12 @@ void ProgressBar::Update(int rowsDone) {
   Draw(rowsDone);
 }
 
+void ProgressBar::Recount(int rowsDone, int totalRows) {
+  total_ = totalRows;
+  lastDraw_ = std::chrono::steady_clock::now();
+  Draw(rowsDone);
+}
+
 void ProgressBar::Draw(int rowsDone) {
   const double elapsed = std::chrono::duration<double>(lastDraw_ - start_).count();
   const int filled = total_ > 0 ? rowsDone * kBarWidth / total_ : kBarWidth;

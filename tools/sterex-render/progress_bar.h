@@ -8,6 +8,8 @@ class ProgressBar {
   explicit ProgressBar(int totalRows);
   // Called after each finished row (one caller at a time: RunConsole serialises them).
   void Update(int rowsDone);
+  // A new total, with the rows done counted again: drawn at once.
+  void Recount(int rowsDone, int totalRows);
   // Removes the bar from the terminal line.
   void Finish();
 
