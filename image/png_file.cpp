@@ -87,8 +87,7 @@ bool WriteIndexedPng(std::FILE* file, const BYTE* dib, unsigned threads, std::st
 
 bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error, unsigned threads) {
   if (DibBitCount(dib) != 24) return WriteIndexedPng(file, dib, threads, error);
-  // A true-colour image (24 bits, blue-green-red) is written as RGB, with libpng's
-  // choice of filters.
+  // A true-colour image (24 bits, blue-green-red) is written as RGB by libpng.
   const int width = DibWidth(dib);
   const int height = DibHeight(dib);
   std::vector<png_bytep> rows(height);
@@ -111,6 +110,9 @@ bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error, unsigned
     return false;
   }
   png_init_io(png, file);
+  // A true-colour stereogram's rows repeat and blend along the row: the one "sub" filter
+  // makes a smaller file than libpng's search over the five, in about two thirds the time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

@@ -16,6 +16,12 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return m_fd; }
+  // Hands the descriptor over without closing it.
+  int release() {
+    int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
   // Closes now and tells whether the close succeeded (a late write error shows here).
   bool close() {
     int fd = m_fd;

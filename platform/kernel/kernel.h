@@ -62,7 +62,7 @@ LONG _llseek(HFILE file, LONG offset, int origin);
 // A bare file name lives in the Windows directory ($XDG_CONFIG_HOME/sterex, else
 // ~/.config/sterex); a name with a directory is used as it is. Reading never creates the
 // file or its directory; a write creates both (a bare name's directory only) and replaces
-// the file atomically under a lock on NAME.lock.
+// the file atomically under a lock on NAME.lock, removed again when the write ends.
 // GetPrivateProfileInt: an optional sign and decimal digits, the low 16 bits of the value
 // (so -5 reads as 65531, the same 16-bit signed value); no number gives 0; a missing key
 // or an empty value gives the default.

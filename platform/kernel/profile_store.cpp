@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/kernel/descriptor.h"
 #include "platform/kernel/file_mode.h"
@@ -68,6 +70,48 @@ bool sync_directory(const std::string& dir) {
   return ::fsync(fd) == 0;
 }
 
+// An exclusive lock on a file of its own beside the settings (the settings file's inode
+// changes at every replace), removed again before it is released, so no empty file is
+// left behind. That is safe because only the holder removes the lock file, and only while
+// it holds it: a writer that locked a file already removed (it had opened it before) sees
+// that the name no longer leads to it and starts again, so at any time only the file the
+// name leads to can be held.
+class ProfileLock {
+ public:
+  explicit ProfileLock(std::string path) : m_path(std::move(path)) {
+    for (;;) {
+      int fd = open_retrying(m_path.c_str(), O_RDWR | O_CREAT | O_NOCTTY, 0666);
+      if (fd < 0) return;
+      Descriptor candidate(fd);
+      int locked;
+      do {
+        locked = ::flock(fd, LOCK_EX);
+      } while (locked != 0 && errno == EINTR);
+      if (locked != 0) return;
+      struct stat held, named;
+      if (::fstat(fd, &held) != 0) return;
+      if (::stat(m_path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+          named.st_ino == held.st_ino) {
+        m_fd = candidate.release();
+        return;
+      }
+      // Removed by the writer before us while this one waited: take the new one.
+    }
+  }
+  ~ProfileLock() {
+    if (m_fd < 0) return;
+    ::unlink(m_path.c_str());
+    ::close(m_fd);  // releases the lock
+  }
+  ProfileLock(const ProfileLock&) = delete;
+  ProfileLock& operator=(const ProfileLock&) = delete;
+  bool held() const { return m_fd >= 0; }
+
+ private:
+  std::string m_path;
+  int m_fd = -1;
+};
+
 }  // namespace
 
 void set_profile_write_hook(ProfileWriteHook hook) {
@@ -88,15 +132,8 @@ bool update_profile_file(const std::string& given_path, bool create, const Profi
                                                      : path.substr(0, slash);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
 
-  // The lock sits on a file of its own: the settings file's inode changes at every replace.
-  int lock_fd = open_retrying((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOCTTY, 0666);
-  if (lock_fd < 0) return false;
-  Descriptor lock(lock_fd);
-  int locked;
-  do {
-    locked = ::flock(lock_fd, LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) return false;
+  ProfileLock lock(path + ".lock");
+  if (!lock.held()) return false;
 
   Descriptor old_file(open_profile_file(path));
   struct stat old_stat;

@@ -7,7 +7,8 @@
 
 namespace w16::detail {
 
-// Read-modify-write under an exclusive lock on PATH.lock: the edit is applied to what the
+// Read-modify-write under an exclusive lock on PATH.lock (removed again when the write
+// ends): the edit is applied to what the
 // file holds now (nothing when it is missing), and the result replaces the file through a
 // temporary file in the same directory that is synced and renamed over it, so a reader or
 // a crash sees either the old or the new contents, whole. A missing file is created only

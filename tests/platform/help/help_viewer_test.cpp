@@ -163,6 +163,45 @@ TEST_F(HelpViewer, KeyboardSelectsAndFollowsJumpsAndScrolls) {
   EXPECT_LE(last.y + last.height, help::help_viewer_scroll() + pane.bottom);
 }
 
+// Two topics longer than the viewer, each ending with a jump to the other.
+std::string TwoLongTopics() {
+  std::string text =
+      ".help Test Help\n"
+      ".topic index Contents\n"
+      "Read {the first long topic|first}.\n";
+  for (const char* topic : {"first", "second"}) {
+    const std::string other = std::string(topic) == "first" ? "second" : "first";
+    text += std::string(".topic ") + topic + " The " + topic + " topic\n";
+    for (int i = 0; i < 60; ++i) text += "Paragraph " + std::to_string(i) + ".\n\n";
+    text += "On to {the " + other + " topic|" + other + "}.\n";
+  }
+  return text;
+}
+
+// Scrolled to its end, a topic left for another long one (by a jump, or Back) shows the new
+// one from its top: a scroll position kept from the old topic would fit the new one too.
+TEST_F(HelpViewer, AnotherLongTopicStartsAtItsTop) {
+  const std::string path = Write("test.hlp", TwoLongTopics());
+  ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_INDEX, 0));
+  wt::RunUntilIdle();
+  ASSERT_TRUE(ClickJump("first"));
+  const auto scroll_to_end = [] {
+    wt::PressKey(VK_END);
+    wt::RunUntilIdle();
+    ASSERT_GT(help::help_viewer_scroll(), 10 * help::help_viewer_layout()->line_height);
+  };
+  scroll_to_end();
+  ASSERT_TRUE(ClickJump("second"));
+  EXPECT_EQ(Topic(), "second");
+  EXPECT_EQ(help::help_viewer_scroll(), 0) << "after a jump";
+  scroll_to_end();
+  ClickButton(help::kBackButton);
+  EXPECT_EQ(Topic(), "first");
+  EXPECT_EQ(help::help_viewer_scroll(), 0) << "after Back";
+  EXPECT_EQ(SendMessage(GetDlgItem(Viewer(), help::kScrollBar), SBM_GETPOS, 0, 0), 0)
+      << "the scroll bar shows the top too";
+}
+
 TEST_F(HelpViewer, TheWheelScrollsThreeLinesANotchOverTheTextOrTheScrollBar) {
   const std::string path = Write("test.hlp", SmallFile());
   ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_KEY, reinterpret_cast<std::uintptr_t>("length")));

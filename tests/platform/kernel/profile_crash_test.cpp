@@ -189,6 +189,7 @@ TEST_F(KernelProfileCrash, ConcurrentWritersLoseNoKeyAndReadersSeeWholeFiles) {
   }
   EXPECT_EQ(GetPrivateProfileInt("Output", "Rows", -1, m_path.c_str()), 600);
   EXPECT_EQ(leftover_temporaries(m_dir.path()), 0u);
+  EXPECT_FALSE(std::filesystem::exists(m_path + ".lock")) << "the lock file was left behind";
 }
 
 }  // namespace

@@ -144,9 +144,7 @@ TEST(KernelProfileLimits, WritePastTheFileSizeLimitFailsAndLeavesNothing) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadAll(path), text);
-  std::vector<std::string> after = names_in(dir.path());
-  std::erase(after, "big.ini.lock");
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(names_in(dir.path()), before) << "no temporary or lock file is left";
   // Within the limit the same write is made.
   EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", path.c_str()));
   EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, path.c_str()), 2u);
