@@ -322,7 +322,7 @@ TEST_F(SterexRenderTool, WriteCutShortByAFileSizeLimitLeavesNoFile) {
     const char* output;
     const char* message;
   } const cases[] = {{"x.bmp", "x.bmp: cannot write the BMP file (File too large)"},
-                     {"x.png", "x.png: cannot write the PNG file"},
+                     {"x.png", "x.png: cannot write the PNG file (File too large)"},
                      {"old.bmp", "old.bmp: cannot write the BMP file (File too large)"}};
   for (const Case& c : cases) {
     // The limit is inherited by the tool; the test itself writes nothing this large.

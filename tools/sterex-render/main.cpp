@@ -334,6 +334,7 @@ int main(int argc, char** argv) {
   const unsigned threads =
       options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 
+  RenderSetSetUpThreads(threads);
   RunConsole console(!options.quiet && isatty(STDERR_FILENO), SceneSettings.Rows, jobs.size());
   const Run run{options, threads, pattern.get(), console};
   if (animation) {
