@@ -2,6 +2,7 @@
 // a surface.
 #include <strings.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "app/settings/scene_settings.h"
 #include "app/state/app_state.h"
 #include "dialogs/select_dialog.h"
+#include "image/dib_handle.h"
+#include "image/dib_info_header.h"
 #include "image/dibfile.h"
 #include "image/png_file.h"
 #include "platform/commdlg/commdlg.h"
@@ -128,10 +131,20 @@ void SaveOutputCommand(HWND window) {
   }
   ProposeOutputName();
   if (!AskForFile(GetSaveFileName, kSaveFlags, "Save Output")) return;
-  int reason = 0;
-  const std::int16_t written = NamesPngFile(AppState.FileName)
-                                   ? DibWritePngFile(AppState.FileName, AppState.Picture, &reason)
-                                   : DibWriteFile(AppState.FileName, AppState.Picture, &reason);
+  const bool png = NamesPngFile(AppState.FileName);
+  // The picture has the pattern's header, which may be one that viewers do not read
+  // (a core header, or an information header shortened or extended): a BMP file always
+  // gets the 40-byte one.
+  Dib copy;
+  const BYTE* picture = AppState.Picture;
+  if (!png && DibHeaderSize(picture) != 40) {
+    copy.reset(DibWithInfoHeader(picture));
+    picture = copy.get();
+  }
+  int reason = ENOMEM;
+  const std::int16_t written = picture == nullptr ? -1
+                               : png ? DibWritePngFile(AppState.FileName, picture, &reason)
+                                     : DibWriteFile(AppState.FileName, picture, &reason);
   if (written != 0) {
     const std::string text =
         std::string("Cannot write DIB output file !\n") + std::strerror(reason);

@@ -218,6 +218,17 @@ PackedDib DibReadFile(const char* path, DibReadError* error) {
   return block;
 }
 
+void DibFileHeader(const BYTE* dib, BYTE header[14]) {
+  const auto head = static_cast<DWORD>(DibBits(dib) - dib);
+  const DWORD body = head + DibRowBytes(dib) * DWORD{DibHeight(dib)};
+  header[0] = 'B';
+  header[1] = 'M';
+  put_le32(header + 2, kFileHeaderSize + body);
+  put_le16(header + 6, 0);
+  put_le16(header + 8, 0);
+  put_le32(header + 10, kFileHeaderSize + head);
+}
+
 namespace {
 
 // Where a save lands: the existing file of that name in any case (as _lcreat finds it),
@@ -244,16 +255,9 @@ std::string save_target(const char* path, bool* in_place) {
 // write, with errno telling why.
 bool write_bmp(w16::HFILE file, const BYTE* dib) {
   const w16::detail::DibFileIo& io = w16::detail::dib_file_io();
-  const auto head = static_cast<DWORD>(DibBits(dib) - dib);
-  const DWORD body = head + DibRowBytes(dib) * DWORD{DibHeight(dib)};
-
   BYTE file_header[kFileHeaderSize];
-  file_header[0] = 'B';
-  file_header[1] = 'M';
-  put_le32(file_header + 2, kFileHeaderSize + body);
-  put_le16(file_header + 6, 0);
-  put_le16(file_header + 8, 0);
-  put_le32(file_header + 10, kFileHeaderSize + head);
+  DibFileHeader(dib, file_header);
+  const DWORD body = get_le32(file_header + 2) - kFileHeaderSize;
 
   errno = 0;
   if (io.write(file, file_header, kFileHeaderSize) != kFileHeaderSize) return false;
@@ -307,9 +311,7 @@ std::int16_t write_whole_file(const char* path, const Write& write, int* system_
 
   // The picture goes to a new file beside the target, which replaces the target only once
   // it is complete: a failed save (a full disk, say) leaves an existing file as it was.
-  const std::size_t slash = target.rfind('/');
-  const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
-  std::string temporary = target.substr(0, name_at) + "." + target.substr(name_at) + ".XXXXXX";
+  std::string temporary = w16::detail::hidden_name_beside(target, ".XXXXXX");
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return fail_with(errno, system_error);
   // mkstemp makes the file private: a new picture gets the usual permissions, a replaced

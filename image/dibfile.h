@@ -33,6 +33,9 @@ const char* DibReadErrorText(DibReadError error);
 // image holds them right after its table, as every image in memory does.
 PackedDib DibReadFile(const char* path, DibReadError* error = nullptr);
 
+// The 14-byte file header that comes before the image's bytes in its BMP file.
+void DibFileHeader(const BYTE* dib, BYTE header[14]);
+
 // Writes the image whole or not at all: the file is written beside the target and then
 // replaces it, so a failure leaves an existing file as it was and no incomplete file
 // behind. 0 on success; -1 on failure, with the system's error number (errno) in

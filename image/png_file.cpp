@@ -23,6 +23,24 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng's own writer reports every failed write as "Write Error": this one gives the
+// system's reason (a full disk, a file-size limit).
+void OnPngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fwrite(data, 1, length, file) != length) {
+    png_error(png, errno != 0 ? std::strerror(errno) : "the file cannot be written");
+  }
+}
+
+void OnPngFlush(png_structp png) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fflush(file) != 0) {
+    png_error(png, errno != 0 ? std::strerror(errno) : "the file cannot be written");
+  }
+}
+
 // The colour table as PNG palette entries, grown with black entries to cover every
 // pixel value the picture holds (a pattern may use indices past its own table).
 std::vector<png_color> Palette(const BYTE* dib, int highest) {
@@ -87,8 +105,7 @@ bool WriteIndexedPng(std::FILE* file, const BYTE* dib, unsigned threads, std::st
 
 bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error, unsigned threads) {
   if (DibBitCount(dib) != 24) return WriteIndexedPng(file, dib, threads, error);
-  // A true-colour image (24 bits, blue-green-red) is written as RGB, with libpng's
-  // choice of filters.
+  // A true-colour image (24 bits, blue-green-red) is written as RGB by libpng.
   const int width = DibWidth(dib);
   const int height = DibHeight(dib);
   std::vector<png_bytep> rows(height);
@@ -110,7 +127,10 @@ bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error, unsigned
     if (error.empty()) error = "cannot write the PNG file";
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, OnPngWrite, OnPngFlush);
+  // A true-colour stereogram's rows repeat and blend along the row: the one "sub" filter
+  // makes a smaller file than libpng's search over the five, in about two thirds the time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

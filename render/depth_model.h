@@ -14,8 +14,12 @@ void PrepareSurfaceSampling(const w16::BYTE* surface);
 // two rows high or without columns has nothing to sample and reads 0.
 int SampleSurface(const w16::BYTE* surface, std::int16_t x, std::int16_t y);
 
-// SurfaceMin, SurfaceMax and SurfaceMean of RenderState's surface, in mm at PixelSize.
-void MeasureSurface();
+// SurfaceMin, SurfaceMax and SurfaceMean of RenderState's surface, in mm at PixelSize. The
+// mean comes from a single-precision accumulator rounded after every addition, the bottom
+// row first and each row from the left: beyond 2^24 it loses the low bits, which the mean
+// of a large bright surface shows. Its rows are read on up to `threads` threads, with the
+// same result.
+void MeasureSurface(unsigned threads = 1);
 
 // The surface's height (mm) at the scene point (x, y), not rounded to single precision.
 double SurfaceDepth(float x, float y);

@@ -16,6 +16,8 @@ RenderStateRecord RenderState{};
 
 namespace {
 
+unsigned g_setUpThreads = 1;
+
 bool Positive(float value) {
   return value > 0 && std::isfinite(value);
 }
@@ -113,6 +115,10 @@ template <typename Level>
 
 }  // namespace
 
+void RenderSetSetUpThreads(unsigned threads) {
+  g_setUpThreads = threads == 0 ? 1 : threads;
+}
+
 RenderRefusal RenderCheckSettings() {
   const SceneSettingsRecord& s = SceneSettings;
   if (s.Cols <= 0) return RenderRefusal::ColsNotPositive;
@@ -153,7 +159,7 @@ RenderRefusal SetUpDepthModel(const w16::BYTE* pattern, w16::BYTE* picture) {
   // The depth model, in its defined order (the surface's sizes are already recorded).
   s.PatternHeight = static_cast<std::int16_t>(DibHeight(pattern));
   s.PatternWidth = static_cast<std::int16_t>(DibWidth(pattern));
-  MeasureSurface();
+  MeasureSurface(g_setUpThreads);
   const double pixelSize = settings.PixelSize;
   const double distance = settings.PictureDistance;
   s.DepthScale = static_cast<float>(pixelSize * settings.Multiplication);

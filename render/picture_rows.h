@@ -19,6 +19,11 @@
 #include "platform/types.h"
 #include "render/render_refusal.h"
 
+// The number of threads RenderSetup may use for its work over the whole surface (1, the
+// default, for the window program, which computes on its one thread). The result is the
+// same for any number.
+void RenderSetSetUpThreads(unsigned threads);
+
 // The settings checks alone (Cols, Rows, PixelSize, PictureDistance, finite values), so
 // that a caller can refuse before it makes a picture of Cols by Rows.
 RenderRefusal RenderCheckSettings();

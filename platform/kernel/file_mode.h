@@ -22,4 +22,10 @@ inline mode_t new_file_mode() {
 // at all (refused even to root, as a read-only file is), or none for this process.
 bool file_is_read_only(const std::string& path, const struct stat& st);
 
+// The path of a hidden file beside `path` for a temporary copy of it: "." + its name +
+// `suffix` in the same directory, the name shortened (never inside a UTF-8 character) so
+// that the whole stays within the directory's limit on name length, however long the
+// target's own name is.
+std::string hidden_name_beside(const std::string& path, const std::string& suffix);
+
 }  // namespace w16::detail

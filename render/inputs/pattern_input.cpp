@@ -149,9 +149,14 @@ Dib ReadPatternFile(const std::string& path, bool dither, std::string& error) {
 }
 
 Dib MakeRandomDotPattern(int width, int height, int colours, std::uint32_t seed) {
+  return MakeRandomDotPattern(width, height, colours, seed, seed);
+}
+
+Dib MakeRandomDotPattern(int width, int height, int colours, std::uint32_t colourSeed,
+                         std::uint32_t dotSeed) {
   Dib dib = BlankPattern(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
   if (!dib) return nullptr;
-  std::mt19937 random(seed);
+  std::mt19937 random(colourSeed);
   // A number below n from the next 32 bits (multiply and shift: the same on every machine,
   // unlike the standard distributions).
   auto below = [&random](std::uint32_t n) {
@@ -166,6 +171,10 @@ Dib MakeRandomDotPattern(int width, int height, int colours, std::uint32_t seed)
       const auto blue = static_cast<std::uint8_t>(below(256));
       SetColour(dib.get(), i, red, green, blue);
     }
+  }
+  if (dotSeed != colourSeed) {
+    random.seed(dotSeed);
+    random.discard(colours == 2 ? 0 : 3 * static_cast<unsigned long long>(colours));
   }
   for (int y = 0; y < height; ++y) {
     BYTE* row = RowFromTop(dib.get(), static_cast<std::uint32_t>(y));

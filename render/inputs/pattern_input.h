@@ -21,3 +21,9 @@ Dib PatternFromImage(const DecodedImage& image, bool dither, std::string& error)
 // from the same generator), `width` by `height`. The same seed gives the same pattern on
 // every machine: the generator is std::mt19937, whose sequence the standard fixes.
 Dib MakeRandomDotPattern(int width, int height, int colours, std::uint32_t seed);
+
+// The same with the colours from `colourSeed` and the dots from `dotSeed`, which go on
+// after as many draws as the colours took: with equal seeds, the pattern above. So an
+// animation can change its dots from frame to frame and keep its colours.
+Dib MakeRandomDotPattern(int width, int height, int colours, std::uint32_t colourSeed,
+                         std::uint32_t dotSeed);

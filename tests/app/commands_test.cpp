@@ -3,6 +3,7 @@
 // the picture (whole or not at all), About and Help, also while a picture is computed.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -244,6 +245,44 @@ TEST_F(SterexCommands, SaveOutputWritesThePictureAndAFailedSaveKeepsTheOldFile) 
   EXPECT_EQ(boxes[1].type, MB_ICONEXCLAMATION);
   EXPECT_EQ(FileBytes(file), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "cwd"), fs::directory_iterator{}), 1);
+}
+
+// A pattern under a 16-byte header, which viewers refuse: the saved picture has the
+// 40-byte one, with the pattern's colours and the picture's pixels.
+TEST_F(SterexCommands, SaveOutputWritesTheInformationHeaderWhateverThePatternHas) {
+  const BYTE* shipped = AppState.Pattern;
+  ASSERT_EQ(DibHeaderSize(shipped), 40u);
+  ASSERT_EQ(DibNumColors(shipped), 256u);
+  const DWORD rows = DibRowBytes(shipped) * DibHeight(shipped);
+  // A block 24 bytes longer than the short header needs; the rest stays zero.
+  PackedDib shortHeader = DibCreate(nullptr, static_cast<std::int16_t>(DibWidth(shipped)),
+                                    static_cast<std::int16_t>(DibHeight(shipped)));
+  ASSERT_NE(shortHeader, nullptr);
+  std::memcpy(shortHeader, shipped, 16);
+  shortHeader[0] = 16;
+  std::memcpy(shortHeader + 16, shipped + 40, 256 * 4);
+  std::memcpy(shortHeader + 16 + 256 * 4, DibBits(shipped), rows);
+  ASSERT_EQ(DibBits(shortHeader), shortHeader + 16 + 256 * 4);
+  const std::vector<BYTE> colours(shipped + 40, shipped + 40 + 256 * 4);
+  DibFree(AppState.Pattern);
+  AppState.Pattern = shortHeader;
+
+  Command(IDM_GO);
+  ASSERT_NE(AppState.Picture, nullptr);
+  ASSERT_EQ(DibHeaderSize(AppState.Picture), 16u);
+  const fs::path file = dir / "cwd" / "picture.bmp";
+  Choose(file.string());
+  Command(IDM_SAVEOUTPUT);
+  EXPECT_TRUE(boxes.empty());
+  const std::string bytes = FileBytes(file);
+  ASSERT_GE(bytes.size(), 18u);
+  EXPECT_EQ(bytes.substr(14, 4), std::string("\x28\0\0\0", 4));
+  const PackedDib read = DibReadFile(file.c_str());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::vector<BYTE>(read + 40, read + 40 + 256 * 4), colours);
+  EXPECT_EQ(std::vector<BYTE>(DibBits(read), DibBits(read) + DibRowBytes(read) * DibHeight(read)),
+            PictureBytes());
+  DibFree(read);
 }
 
 // The one file-dialog record keeps the folder of the last file chosen, but the save dialog

@@ -476,6 +476,33 @@ TEST_F(ImageDibFile, FailedSaveLeavesTheExistingFileAndSaysWhy) {
   DibFree(surface);
 }
 
+// A name near the file system's limit is replaced as often as any other: the temporary
+// file beside it gets a shorter name, not one past the limit.
+TEST_F(ImageDibFile, NamesUpToTheLengthLimitAreReplacedAgain) {
+  PackedDib surface = DibCreate(nullptr, 16, 8);
+  ASSERT_NE(surface, nullptr);
+  std::string accents = "c";
+  while (accents.size() < 250) accents += "\xC3\xA9";  // two bytes each
+  for (const std::string& name :
+       {std::string(244, 'a') + ".bmp", std::string(251, 'b') + ".bmp", accents + ".bmp"}) {
+    SCOPED_TRACE(name.size());
+    const std::string p = path(name.c_str());
+    for (int round = 0; round < 2; ++round) {
+      BYTE* bits = DibBits(surface);
+      bits[0] = static_cast<BYTE>(round + 1);
+      int why = 0;
+      ASSERT_EQ(DibWriteFile(p.c_str(), surface, &why), 0) << std::strerror(why);
+    }
+    PackedDib back = DibReadFile(p.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(DibBits(back)[0], 2);
+    DibFree(back);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
+    fs::remove(p);
+  }
+  DibFree(surface);
+}
+
 TEST(ImageDibReadErrorText, EveryReasonHasItsOwnText) {
   std::vector<std::string> seen;
   for (int i = 0; i <= static_cast<int>(DibReadError::BadPixelOffset); ++i) {

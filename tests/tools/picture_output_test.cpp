@@ -4,10 +4,12 @@
 #include "picture_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +155,60 @@ TEST_F(PictureOutput, SignalWhileTheBytesGoOutLeavesNoFile) {
     EXPECT_EQ(status, 128 + SIGTERM);
     EXPECT_EQ(Files(dir_), std::vector<std::string>{});
   }
+}
+
+// fsync as the output calls it, counted, and failing on request; the real call otherwise.
+struct SyncWatch {
+  int calls = 0;
+  bool fail = false;
+  bool outputExisted = false;  // the final name was there at a call
+  fs::path output;
+};
+SyncWatch g_sync;
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  ++g_sync.calls;
+  if (!g_sync.output.empty() && fs::exists(g_sync.output)) g_sync.outputExisted = true;
+  if (g_sync.fail) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+// The bytes reach the disk before the picture takes its name, so that a power loss cannot
+// leave a file of zeros under it; a failure to get them there is a failed write.
+TEST_F(PictureOutput, ThePictureReachesTheDiskBeforeItTakesItsName) {
+  for (const bool unnamed : {true, false}) {
+    for (const char* name : {"new.bmp", "new.png"}) {
+      SCOPED_TRACE(std::string(name) + (unnamed ? ", unnamed" : ", named"));
+      SetPictureOutputHook(nullptr, unnamed);
+      g_sync = SyncWatch{};
+      g_sync.output = dir_ / name;
+      std::string error;
+      ASSERT_TRUE(WritePictureFile(g_sync.output.string(), picture_, error)) << error;
+      ReleaseEndingSignals();
+      EXPECT_GE(g_sync.calls, 1);
+      EXPECT_FALSE(g_sync.outputExisted);
+
+      // Replacing a file: a failed flush leaves it as it was, and says why.
+      std::ofstream(g_sync.output, std::ios::binary) << "the previous picture";
+      const std::vector<std::string> before = Files(dir_);
+      g_sync = SyncWatch{};
+      g_sync.fail = true;
+      EXPECT_FALSE(WritePictureFile(g_sync.output.string(), picture_, error));
+      g_sync = SyncWatch{};
+      EXPECT_NE(error.find("(Input/output error)"), std::string::npos) << error;
+      EXPECT_EQ(ReadAll(dir_ / name), "the previous picture");
+      EXPECT_EQ(Files(dir_), before);
+      fs::remove(dir_ / name);
+    }
+  }
+  SetPictureOutputHook(nullptr);
 }
 
 extern "C" void IgnoreSignal(int) {}

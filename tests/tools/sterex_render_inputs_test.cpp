@@ -268,6 +268,43 @@ TEST_F(SterexRenderInputs, PatternFilesOfEveryKind) {
   EXPECT_NE(ReadAll(dir_ / "dithered"), ReadAll(dir_ / "plain"));
 }
 
+// A BMP pattern under a 16-byte header (the fields up to the bit count), which viewers
+// refuse: the picture has the 40-byte header and the same pixels and colours as the one
+// made from the pattern under a 40-byte header.
+TEST_F(SterexRenderInputs, APatternsShortHeaderGivesAPictureWithTheFullHeader) {
+  const int w = 40, h = 30;
+  std::vector<std::uint8_t> palette, indices;
+  for (int i = 0; i < 256; ++i)
+    palette.insert(palette.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)});
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) indices.push_back(static_cast<std::uint8_t>(x * 3 + y * 7));
+  }
+  const std::string full = TestBmp(w, h, 8, indices, palette);
+  // The same file with bytes 16 to 39 of its header left out, and its offsets moved.
+  std::string shortened = full.substr(0, 14) + full.substr(14, 16) + full.substr(14 + 40);
+  shortened[14] = 16;
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) shortened[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  put32(2, static_cast<std::uint32_t>(shortened.size()));
+  put32(10, 14 + 16 + 256 * 4);
+  WriteAll(dir_ / "full.bmp", full);
+  WriteAll(dir_ / "short.bmp", shortened);
+  for (const char* pattern : {"full.bmp", "short.bmp"}) {
+    const ToolRun run = Tool(
+        With({"--function", "202", "--pattern", pattern, "-o", std::string("from-") + pattern}));
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  const std::string picture = ReadAll(dir_ / "from-short.bmp");
+  ASSERT_GT(picture.size(), 18u);
+  EXPECT_EQ(picture.substr(14, 4), std::string("\x28\0\0\0", 4));
+  const Picture fromShort = ReadPicture(dir_ / "from-short.bmp");
+  const Picture fromFull = ReadPicture(dir_ / "from-full.bmp");
+  ASSERT_EQ(fromShort.height, 120);
+  EXPECT_EQ(fromShort.rows, fromFull.rows);
+  EXPECT_EQ(fromShort.colours, fromFull.colours);
+}
+
 TEST_F(SterexRenderInputs, RandomDotsAreReproducibleAndAsWideAsTheWidestStrip) {
   ASSERT_EQ(Tool(With({"--function", "201", "--random-dots", "-o", "a.bmp"})).status, 0);
   ASSERT_EQ(Tool(With({"--function", "201", "--random-dots", "2:1", "-o", "b.bmp"})).status, 0);
@@ -446,7 +483,7 @@ TEST_F(SterexRenderInputs, ManySurfacesFailingAtEveryStageAreReportedInOrder) {
         "sterex-render: bad.png: the PNG file is broken",
         "sterex-render: steep.bmp: ",
         "sterex-render: steep.bmp: with --eye-distance 90, ",  // what to change
-        "sterex-render: d.png: out/d." + format + ": cannot ",
+        "sterex-render: d.png: out/d." + format + ": is a directory",
     };
     ASSERT_EQ(lines.size(), starts.size()) << run.err;
     for (std::size_t i = 0; i < starts.size(); ++i)

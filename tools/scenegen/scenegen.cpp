@@ -30,7 +30,7 @@ const char kUsage[] =
     "Writes N depth maps (default 60) of W by H pixels (default 800 by 600) to DIR as\n"
     "sphere001.png, sphere002.png, ...: 8-bit grey, brighter is nearer, a sphere crossing\n"
     "the picture and coming back. DIR must exist. Then, for example:\n"
-    "  sterex-render --surface DIR/sphere*.png --random-dots 8:1 --output-dir out --format png\n";
+    "  sterex-render --surface DIR/sphere*.png --random-dots 8:1 --average off -o sphere.gif\n";
 
 bool ParseCount(const char* name, const char* text, int low, int high, int& value) {
   char* end = nullptr;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "animation_output.h"
 #include "app/settings/scene_settings.h"
 #include "default_pattern.h"
 #include "guides.h"
@@ -36,8 +37,14 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+// Each line of the message on its own line.
 void Report(const std::string& message) {
-  std::fprintf(stderr, "sterex-render: %s\n", message.c_str());
+  for (std::size_t start = 0; start <= message.size();) {
+    std::size_t end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    std::fprintf(stderr, "sterex-render: %s\n", message.substr(start, end - start).c_str());
+    start = end + 1;
+  }
 }
 
 int Fail(const std::string& message) {
@@ -149,10 +156,12 @@ struct JobState {
 
 // A random-dot pattern as wide as the widest strip of the set-up picture: set up first
 // with a one-pixel pattern of the same colours (the strips do not depend on the pattern).
-bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface, Dib& pattern,
-                         Dib& picture, std::string& error) {
+// `dotSeed` gives the dots, the options' seed their colours.
+bool SetUpWithRandomDots(const ToolOptions& options, std::uint32_t dotSeed,
+                         const SurfaceInput& surface, Dib& pattern, Dib& picture,
+                         std::string& error) {
   const SceneSettingsRecord& s = SceneSettings;
-  pattern = MakeRandomDotPattern(1, 1, options.dotColours, options.dotSeed);
+  pattern = MakeRandomDotPattern(1, 1, options.dotColours, options.dotSeed, dotSeed);
   picture.reset(pattern ? DibCreate(pattern.get(), s.Cols, s.Rows) : nullptr);
   if (!picture) return error = "not enough memory for the picture", false;
   if (RenderRefusal r = SetUpForSurface(pattern.get(), surface, picture.get());
@@ -163,7 +172,7 @@ bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface
   for (int row = 0; row < s.Rows; ++row) {
     widest = std::max<int>(widest, RenderFirstSeparation(static_cast<std::int16_t>(row)));
   }
-  pattern = MakeRandomDotPattern(widest, s.Rows, options.dotColours, options.dotSeed);
+  pattern = MakeRandomDotPattern(widest, s.Rows, options.dotColours, options.dotSeed, dotSeed);
   if (!pattern) return error = "not enough memory for the pattern", false;
   if (RenderRefusal r = SetUpForSurface(pattern.get(), surface, picture.get());
       r != RenderRefusal::None) {
@@ -174,14 +183,18 @@ bool SetUpWithRandomDots(const ToolOptions& options, const SurfaceInput& surface
 
 // Sets up the render core for the job's surface and computes every row of its picture. A
 // strip too wide for the picture gets a second line in `detail`: what to change.
-bool RenderPicture(const Run& run, const std::string& name, const SurfaceInput& surface,
-                   Dib& picture, std::string& error, std::string& detail) {
+bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
+                   const SurfaceInput& surface, Dib& picture, std::string& error,
+                   std::string& detail) {
   const ToolOptions& options = run.options;
   const SceneSettingsRecord& s = SceneSettings;
   Dib dots;
   QualityHold hold;
   if (options.randomDots) {
-    if (!SetUpWithRandomDots(options, surface, dots, picture, error)) return false;
+    // Dynamic dots: picture K of the run takes its dots from SEED + K.
+    const std::uint32_t dotSeed =
+        options.dynamicDots ? options.dotSeed + static_cast<std::uint32_t>(job) : options.dotSeed;
+    if (!SetUpWithRandomDots(options, dotSeed, surface, dots, picture, error)) return false;
   } else {
     picture.reset(DibCreate(run.pattern, s.Cols, s.Rows));
     if (!picture) {
@@ -228,6 +241,12 @@ std::string Stem(const std::string& path) {
 // The pictures to make, with their output paths; false with an error for names that
 // would collide.
 bool PlanJobs(const ToolOptions& options, std::vector<Job>& jobs, std::string& error) {
+  if (IsAnimation(options)) {  // every surface a frame of the one file
+    if (options.surfacePaths.empty()) jobs.push_back({"", options.outputPath});
+    for (const std::string& input : options.surfacePaths)
+      jobs.push_back({input, options.outputPath});
+    return true;
+  }
   if (options.outputDir.empty()) {
     jobs.push_back(
         {options.surfacePaths.empty() ? "" : options.surfacePaths[0], options.outputPath});
@@ -295,12 +314,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sterex-render: %s\n", error.c_str());
     return kUsage;
   }
+  const bool animation = IsAnimation(options);
+  if (animation && options.surfacePaths.size() > 1 &&
+      !CheckFrameSizes(options.surfacePaths, error)) {
+    return Fail(error);
+  }
   std::string settingsFile;
   if (!ReadSettings(options, settingsFile, error)) return Fail(error);
   if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) {
     return Fail(RenderRefusalMessage(r));
   }
-  if (!CheckOutputPath(jobs.front().outputPath, error)) return Fail(error);
+  const std::string& firstOutput = jobs.front().outputPath;
+  if (!(firstOutput == kStandardOutputName ? CheckStandardOutput(error)
+                                           : CheckOutputPath(firstOutput, error))) {
+    return Fail(error);
+  }
 
   Dib pattern;
   if (!options.randomDots) {
@@ -310,8 +338,42 @@ int main(int argc, char** argv) {
   const unsigned threads =
       options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 
+  RenderSetSetUpThreads(threads);
   RunConsole console(!options.quiet && isatty(STDERR_FILENO), SceneSettings.Rows, jobs.size());
   const Run run{options, threads, pattern.get(), console};
+  if (animation) {
+    std::vector<SurfaceInput> surfaces(jobs.size());
+    Dib dotColours;
+    if (options.randomDots)
+      dotColours = MakeRandomDotPattern(1, 1, options.dotColours, options.dotSeed);
+    AnimationRun frames;
+    for (const Job& job : jobs) frames.names.push_back(job.surfacePath);
+    frames.outputPath = options.outputPath;
+    frames.delay = FrameDelay(options.fps, options.delayMs);
+    frames.plays = options.plays;
+    frames.encoders = std::max(1u, threads / 2);
+    frames.colours = options.randomDots ? dotColours.get() : pattern.get();
+    frames.read = [&](std::size_t i, std::string& reason) {
+      if (!MakeSurface(options, jobs[i], threads, surfaces[i], reason)) return false;
+      return true;
+    };
+    frames.make = [&](std::size_t i, Dib& picture, std::string& reason) {
+      std::string detail;
+      bool made = RenderPicture(run, i, jobs[i].surfacePath, surfaces[i], picture, reason, detail);
+      if (!detail.empty()) reason += "\n" + detail;
+      surfaces[i] = SurfaceInput{};  // its rows are done
+      if (made) console.PictureMade();
+      if (made && options.guides) {
+        picture = AddGuides(picture.get(), FarPlaneSeparation(), reason);
+        made = picture != nullptr;
+      }
+      return made;
+    };
+    const int status = WriteAnimation(frames, console);
+    console.Finish();
+    return status;
+  }
+
   const bool several = !options.outputDir.empty();
   std::vector<JobState> states(jobs.size());
   int failed = 0;  // counted by the one thread that finishes jobs
@@ -323,8 +385,8 @@ int main(int argc, char** argv) {
   };
   stages.make = [&](std::size_t i) {
     JobState& state = states[i];
-    bool made = RenderPicture(run, jobs[i].surfacePath, state.surface, state.picture, state.error,
-                              state.detail);
+    bool made = RenderPicture(run, i, jobs[i].surfacePath, state.surface, state.picture,
+                              state.error, state.detail);
     state.surface = SurfaceInput{};  // its rows are done
     if (made) {
       console.PictureMade();
@@ -338,8 +400,12 @@ int main(int argc, char** argv) {
     return made;
   };
   stages.write = [&](std::size_t i) {
+    const std::string& output = jobs[i].outputPath;
     const bool written =
-        WritePictureFile(jobs[i].outputPath, states[i].picture.get(), states[i].error, threads);
+        output == kStandardOutputName
+            ? WritePictureToStandardOutput(states[i].picture.get(), options.format == "png",
+                                           states[i].error, threads)
+            : WritePictureFile(output, states[i].picture.get(), states[i].error, threads);
     states[i].picture.reset();
     return written;
   };

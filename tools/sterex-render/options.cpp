@@ -40,7 +40,7 @@ using Destination =
 using ValueRule = bool (*)(const std::string& name, const std::string& value, ToolOptions& options,
                            std::string& error);
 
-enum class Section { Input, Scene, Output };
+enum class Section { Input, Scene, Output, Animation };
 
 struct ToolOption {
   const char* name;                // --name
@@ -66,6 +66,13 @@ bool BeginsWithDigit(std::string_view next) {
 
 bool ParseDots(const std::string& name, const std::string& text, ToolOptions& options,
                std::string& error);
+
+// Notes an option that only an animation takes, for the check once all are read.
+bool NoteAnimationOption(const std::string& name, const std::string&, ToolOptions& options,
+                         std::string&) {
+  if (options.animationOption.empty()) options.animationOption = name;
+  return true;
+}
 
 // The options, in the order --help shows them within each section. Adding an option is a
 // row here (and its field in ToolOptions), with a rule when its value needs more than the
@@ -188,7 +195,9 @@ const ToolOption kOptions[] = {
      .destination = &ToolOptions::outputPath,
      .section = Section::Output,
      .help = "the picture: a BMP file, or PNG when FILE ends in .png; written\n"
-             "whole or not at all"},
+             "whole or not at all. A link is followed; a FIFO or device is\n"
+             "written in place. - writes the picture to standard output (BMP,\n"
+             "or PNG with --format png)"},
     {.name = "--output-dir",
      .argument = "DIR",
      .destination = &ToolOptions::outputDir,
@@ -201,7 +210,7 @@ const ToolOption kOptions[] = {
      .argument = "bmp|png",
      .destination = &ToolOptions::format,
      .section = Section::Output,
-     .help = "the pictures' format with --output-dir (default bmp)"},
+     .help = "the pictures' format with --output-dir or -o - (default bmp)"},
     {.name = "--guides",
      .destination = &ToolOptions::guides,
      .section = Section::Output,
@@ -226,6 +235,50 @@ const ToolOption kOptions[] = {
      .section = Section::Output,
      .help = "compute rows on N threads (default: all cores); the picture\n"
              "is the same for every N"},
+    {.name = "--animate",
+     .destination = &ToolOptions::animate,
+     .section = Section::Animation,
+     .help = "make one animated GIF of the surfaces, one frame each in the order\n"
+             "given (a shell glob such as f*.png gives them sorted); the same as\n"
+             "an output name ending in .gif. Every frame is the picture a run on\n"
+             "that surface alone makes; after the first, each frame stores only\n"
+             "the rectangle that changed. The GIF's colours are the pattern's.\n"
+             "The depth maps must all have the size of the first, and a frame\n"
+             "that cannot be made stops the run: the GIF is written whole or\n"
+             "not at all. With --average on the bias follows each frame's mean\n"
+             "level; --average off keeps the background still"},
+    {.name = "--fps",
+     .argument = "N",
+     .destination = &ToolOptions::fps,
+     .low = 1,
+     .high = 100,
+     .rule = NoteAnimationOption,
+     .section = Section::Animation,
+     .help = "frames a second (default 10); GIF counts time in hundredths of a\n"
+             "second, and browsers show frames faster than 50 a second slower"},
+    {.name = "--delay",
+     .argument = "MS",
+     .destination = &ToolOptions::delayMs,
+     .low = 10,
+     .high = 655350,
+     .rule = NoteAnimationOption,
+     .section = Section::Animation,
+     .help = "show each frame MS milliseconds instead (to the nearest 10)"},
+    {.name = "--loop",
+     .argument = "N",
+     .destination = &ToolOptions::plays,
+     .low = 0,
+     .high = 65536,
+     .rule = NoteAnimationOption,
+     .section = Section::Animation,
+     .help = "play the animation N times (default 0: for ever)"},
+    {.name = "--dynamic-dots",
+     .destination = &ToolOptions::dynamicDots,
+     .section = Section::Animation,
+     .help = "with --random-dots and several surfaces: new dots in every picture,\n"
+             "so that only the moving shape is seen. Picture K (from 0) takes\n"
+             "its dots from SEED + K and its colours from SEED, the same on every\n"
+             "machine; without it the dots stay put"},
     {.name = "--quiet",
      .alias = "-q",
      .destination = &ToolOptions::quiet,
@@ -414,7 +467,10 @@ bool ReadOption(const ToolOption& option, const std::string& name,
       if (inlineValue->empty()) return error = missing, false;
       files.push_back(*inlineValue);
     }
-    while (args.HasNext() && args.Next()[0] != '-') files.emplace_back(args.Take());
+    while (args.HasNext() && args.Next()[0] != '-') {
+      if (args.Next()[0] == '\0') return error = missing, false;  // as "--surface="
+      files.emplace_back(args.Take());
+    }
     if (files.empty()) return error = missing, false;
     return option.rule == nullptr || option.rule(name, files.back(), options, error);
   }
@@ -463,14 +519,46 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
     return false;
   }
   if (options.oversample > 1) {
-    const bool png =
-        !options.outputDir.empty() ? options.format == "png" : EndsWithPng(options.outputPath);
+    const bool png = !options.outputDir.empty() || options.outputPath == kStandardOutputName
+                         ? options.format == "png"
+                         : EndsWithPng(options.outputPath);
     if (!png && (!options.outputDir.empty() || !options.outputPath.empty())) {
       error =
           "--oversample makes a true-colour PNG picture: give -o FILE.png, or --format png "
           "with --output-dir";
       return false;
     }
+  }
+  if (options.dynamicDots && !options.randomDots) {
+    error = "--dynamic-dots goes with --random-dots";
+    return false;
+  }
+  if (options.fps != 0 && options.delayMs != 0) {
+    error = "give either --fps or --delay, not both";
+    return false;
+  }
+  if (IsAnimation(options)) {
+    if (options.oversample > 1) {
+      error = "--oversample makes true-colour pictures; an animated GIF has the pattern's colours";
+      return false;
+    }
+    if (!options.outputDir.empty()) {
+      error = "an animation is one file: give -o NAME.gif, not --output-dir";
+      return false;
+    }
+    if (!options.format.empty()) {
+      error = "--format goes with --output-dir (an animation is a GIF file)";
+      return false;
+    }
+    if (options.outputPath.empty() || options.outputPath == kStandardOutputName) {
+      error = "no output file: give -o NAME.gif";
+      return false;
+    }
+    return true;
+  }
+  if (!options.animationOption.empty()) {
+    error = options.animationOption + " goes with an animation: give -o NAME.gif";
+    return false;
   }
   if (!options.outputDir.empty()) {
     if (!options.outputPath.empty()) {
@@ -479,12 +567,12 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
     }
     return true;
   }
-  if (!options.format.empty()) {
-    error = "--format goes with --output-dir (with -o the name's extension decides)";
+  if (!options.format.empty() && options.outputPath != kStandardOutputName) {
+    error = "--format goes with --output-dir or -o - (with -o FILE the name's extension decides)";
     return false;
   }
   if (options.surfacePaths.size() > 1) {
-    error = "several surfaces need --output-dir DIR";
+    error = "several surfaces need --output-dir DIR, or -o NAME.gif for an animation";
     return false;
   }
   if (options.outputPath.empty()) {
@@ -492,6 +580,12 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
     return false;
   }
   return true;
+}
+
+bool IsAnimation(const ToolOptions& options) {
+  const std::string& out = options.outputPath;
+  return options.animate ||
+         (out.size() >= 4 && strcasecmp(out.c_str() + out.size() - 4, ".gif") == 0);
 }
 
 namespace {
@@ -529,6 +623,8 @@ std::string ToolHelpText(const std::string& defaultPattern) {
   std::string text =
       R"(Usage: sterex-render (--function ID | --surface FILE...) (-o OUTPUT | --output-dir DIR)
                      [options]
+       sterex-render --surface FILE... -o NAME.gif [--fps N | --delay MS] [--loop N]
+                     [options]
 
 Renders a single-image stereogram without a window, exactly as Sterex's "Go!" does.
 Lengths are in millimetres.
@@ -536,7 +632,8 @@ Lengths are in millimetres.
   static const std::pair<Section, const char*> kSections[] = {
       {Section::Input, "Input:"},
       {Section::Scene, "Scene (each overrides the settings file):"},
-      {Section::Output, "Output:"}};
+      {Section::Output, "Output:"},
+      {Section::Animation, "Animation (the surfaces as the frames of one GIF file):"}};
   for (const auto& [section, title] : kSections) {
     text += std::string("\n") + title + "\n";
     for (const ToolOption& option : kOptions) {
@@ -549,6 +646,12 @@ Examples:
   sterex-render --surface depth16.png --pattern leaves.jpg --guides -o scene.png
   sterex-render --surface shots/*.jpg --random-dots 8:42 --output-dir out --format png
   sterex-render --surface slope.png --pattern tile.png --fit-pattern --oversample 4 -o s.png
+  sterex-render --surface scene/f*.png --random-dots 8:1 --average off -o scene.gif
+
+A video from the frames: write them as PNG into a folder, where each keeps its name
+(scene/f001.png gives frames/f001.png, so the order survives), then, with ffmpeg:
+  sterex-render --surface scene/f*.png --output-dir frames --format png
+  ffmpeg -framerate 10 -pattern_type glob -i 'frames/*.png' -pix_fmt yuv420p scene.mp4
 
 Exit status: 0 when every picture was written, 1 when one could not be made, 2 for a
 mistake on the command line.

@@ -24,6 +24,14 @@ struct ToolOptions {
   bool fitPattern = false;  // widen a pattern narrower than the widest strip to it
   int oversample = 1;       // columns computed for every picture column (2 to 8: PNG only)
 
+  // An animation: every surface a frame of one GIF file (-o NAME.gif, or --animate).
+  bool animate = false;
+  int fps = 0;                  // 0: not given (10 frames a second)
+  int delayMs = 0;              // 0: not given; or the time each frame shows instead of fps
+  int plays = 0;                // 0: for ever
+  bool dynamicDots = false;     // new random dots in every frame
+  std::string animationOption;  // the first option given that only an animation takes
+
   // Scene values that override the settings file.
   std::optional<std::int16_t> cols;
   std::optional<std::int16_t> rows;
@@ -39,9 +47,15 @@ struct ToolOptions {
   bool help = false;
 };
 
+// The output name (-o -) that stands for standard output.
+inline constexpr const char* kStandardOutputName = "-";
+
 // Parses the arguments by the option table in options.cpp. On a mistake returns false with
 // a one-line description in `error` naming the option and the value.
 bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error);
+
+// Whether the options make an animated GIF: --animate, or -o naming a .gif file.
+bool IsAnimation(const ToolOptions& options);
 
 // The --help text, made from the same table; `defaultPattern` is shown as the pattern's
 // default.

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <strings.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +16,8 @@
 #include <optional>
 #include <random>
 
+#include "image/dib_handle.h"
+#include "image/dib_info_header.h"
 #include "image/dibfile.h"
 #include "image/png_file.h"
 #include "platform/kernel/file_mode.h"
@@ -25,11 +29,6 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool EndsWithPng(const std::string& path) {
@@ -148,7 +147,7 @@ class TemporaryFile {
       if (fd_ >= 0) return true;
     }
     BlockedSignals blocked;
-    name_ = dir + "/." + BaseNameOf(path) + ".XXXXXX";
+    name_ = w16::detail::hidden_name_beside(path, ".XXXXXX");
     fd_ = mkostemp(name_.data(), O_CLOEXEC);
     if (fd_ < 0) {
       error = path + ": cannot create a file next to it (" + Reason() + ")";
@@ -207,7 +206,7 @@ class TemporaryFile {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name =
-          DirectoryOf(path) + "/." + BaseNameOf(path) + "." + std::to_string(random() % 1000000);
+          w16::detail::hidden_name_beside(path, "." + std::to_string(random() % 1000000));
       if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         name_ = name;
         RecordTemporary(name_);
@@ -246,19 +245,195 @@ void UnblockEndingSignals() {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-bool CheckOutputPath(const std::string& path, std::string& error) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    error = path + ": is a directory";
+namespace {
+
+// Where a picture goes once symbolic links are followed: a regular file (or none yet),
+// replaced whole, or something that cannot be replaced by another file and is written in
+// place, as a stream.
+enum class OutputKind { File, Stream, Socket };
+
+struct OutputTarget {
+  std::string path;
+  OutputKind kind = OutputKind::File;
+};
+
+// Follows `path` through symbolic links, a dangling one to the file it names. False with a
+// reason for a directory, a block device or a loop of links.
+bool ResolveOutput(const std::string& path, OutputTarget& target, std::string& error) {
+  std::string current = path;
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0) {
+      target = {current, OutputKind::File};  // a new file; its directory is checked next
+      return true;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      std::string link(4096, '\0');
+      const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+      if (length < 0 || static_cast<std::size_t>(length) == link.size()) {
+        error = path + ": cannot follow the link (" + Reason() + ")";
+        return false;
+      }
+      link.resize(static_cast<std::size_t>(length));
+      current = link.front() == '/' ? link : DirectoryOf(current) + "/" + link;
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      error = path + ": is a directory";
+      return false;
+    }
+    if (S_ISREG(info.st_mode)) {
+      target = {current, OutputKind::File};
+    } else if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
+      target = {current, OutputKind::Stream};
+    } else if (S_ISSOCK(info.st_mode)) {
+      target = {current, OutputKind::Socket};
+    } else {
+      // A disk is never the place for a picture, nor a file in place of it.
+      error = path + ": is a block device";
+      return false;
+    }
+    return true;
+  }
+  error = path + ": too many levels of symbolic links";
+  return false;
+}
+
+// The picture as the BMP writer puts it out: always under the 40-byte header, whatever
+// header the pattern it was made from had. `copy` holds a converted image.
+const BYTE* BmpPicture(const BYTE* picture, Dib& copy) {
+  if (DibHeaderSize(picture) == 40) return picture;
+  copy.reset(DibWithInfoHeader(picture));
+  return copy.get();
+}
+
+bool WriteAllBytes(int fd, const BYTE* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Opens what is written in place: a device or a FIFO (which waits for its reader), or a
+// local socket, connected to. -1 with errno set on failure.
+int OpenStream(const OutputTarget& target) {
+  if (target.kind == OutputKind::Stream) return open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (target.path.size() >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(address.sun_path, target.path.c_str(), target.path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+    return -1;
+  }
+  return fd;
+}
+
+// Streams the picture to `fd` (a file written in place, or standard output), PNG when
+// `png`, and closes it. There is nothing to put back on failure, so the ending signals keep
+// their dispositions throughout.
+bool StreamPicture(int fd, const std::string& path, bool png, const BYTE* picture,
+                   std::string& error, unsigned threads) {
+  bool written;
+  std::string reason;
+  if (png) {
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+      close(fd);
+      error = path + ": cannot write (" + Reason() + ")";
+      return false;
+    }
+    written = WritePngFile(file, picture, reason, threads);
+    if (written && std::fflush(file) != 0) {
+      written = false;
+      reason = Reason();
+    }
+    if (std::fclose(file) != 0 && written) {
+      written = false;
+      reason = Reason();
+    }
+    if (!written) error = path + ": cannot write the PNG file (" + reason + ")";
+  } else {
+    Dib copy;
+    const BYTE* bmp = BmpPicture(picture, copy);
+    if (bmp == nullptr) {
+      close(fd);
+      error = path + ": not enough memory to write the BMP file";
+      return false;
+    }
+    BYTE header[14];
+    DibFileHeader(bmp, header);
+    const std::size_t block = static_cast<std::size_t>(DibBits(bmp) - bmp) +
+                              std::size_t{DibRowBytes(bmp)} * DibHeight(bmp);
+    written = WriteAllBytes(fd, header, sizeof header) && WriteAllBytes(fd, bmp, block);
+    reason = Reason();
+    if (close(fd) != 0 && written) {
+      written = false;
+      reason = Reason();
+    }
+    if (!written) error = path + ": cannot write the BMP file (" + reason + ")";
+  }
+  if (!written) return false;
+  // As after a replaced file: the run's part is done, nothing may now end it as failed.
+  BlockedSignals blocked;
+  blocked.Keep();
+  return true;
+}
+
+bool WritePictureStream(const std::string& path, const OutputTarget& target, const BYTE* picture,
+                        std::string& error, unsigned threads) {
+  const int fd = OpenStream(target);
+  if (fd < 0) {
+    error = path + ": cannot open (" + Reason() + ")";
     return false;
   }
-  const std::string directory = DirectoryOf(path);
+  return StreamPicture(fd, path, EndsWithPng(path), picture, error, threads);
+}
+
+// Forces the temporary file's bytes to the disk, so that a crash after the rename cannot
+// leave a file of zeros under the picture's name.
+bool SyncToDisk(int fd, const std::string& path, const char* format, std::string& error) {
+  if (fsync(fd) == 0) return true;
+  error = path + ": cannot write the " + format + " file (" + Reason() + ")";
+  return false;
+}
+
+}  // namespace
+
+bool CheckStandardOutput(std::string& error) {
+  // A picture's bytes would only garble the terminal.
+  if (isatty(STDOUT_FILENO) == 0) return true;
+  error = "standard output is a terminal: redirect it to a file or a program, or give -o FILE";
+  return false;
+}
+
+bool CheckOutputPath(const std::string& path, std::string& error) {
+  OutputTarget target;
+  if (!ResolveOutput(path, target, error)) return false;
+  if (target.kind != OutputKind::File) return true;  // written in place
+  struct stat info {};
+  const std::string directory = DirectoryOf(target.path);
+  const std::string shown = target.path == path ? path : path + " (" + target.path + ")";
   if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    error = path + ": directory " + directory + " does not exist";
+    error = shown + ": directory " + directory + " does not exist";
     return false;
   }
   if (access(directory.c_str(), W_OK) != 0) {
-    error = path + ": cannot write in directory " + directory + " (" + Reason() + ")";
+    error = shown + ": cannot write in directory " + directory + " (" + Reason() + ")";
     return false;
   }
   return true;
@@ -266,36 +441,55 @@ bool CheckOutputPath(const std::string& path, std::string& error) {
 
 bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error,
                       unsigned threads) {
+  OutputTarget target;
+  if (!ResolveOutput(path, target, error)) return false;
+  if (target.kind != OutputKind::File) {
+    return WritePictureStream(path, target, picture, error, threads);
+  }
+
+  // A link is left as it is; the file it names is replaced whole.
+  const std::string& file = target.path;
   SignalHandlers handlers;  // before the file exists
   TemporaryFile temporary;
-  if (!temporary.Create(path, error)) return false;
+  if (!temporary.Create(file, error)) return false;
   RunHook(PictureOutputStage::kCreated);
 
   if (EndsWithPng(path)) {
-    std::FILE* file = fdopen(temporary.fd(), "wb");
-    if (file == nullptr) {
+    std::FILE* stream = fdopen(temporary.fd(), "wb");
+    if (stream == nullptr) {
       error = path + ": cannot write (" + Reason() + ")";
       return false;
     }
     std::string reason;
-    bool written = WritePngFile(file, picture, reason, threads);
+    bool written = WritePngFile(stream, picture, reason, threads);
     // The file stays open until it is in place: an unnamed one exists only while open.
-    if (written && std::fflush(file) != 0) {
+    if (written && std::fflush(stream) != 0) {
       written = false;
       reason = Reason();
     }
     if (!written) {
-      std::fclose(file);
+      std::fclose(stream);
       temporary.Release();
       error = path + ": cannot write the PNG file (" + reason + ")";
       return false;
     }
+    if (!SyncToDisk(temporary.fd(), path, "PNG", error)) {
+      std::fclose(stream);
+      temporary.Release();
+      return false;
+    }
     RunHook(PictureOutputStage::kWritten);
-    const bool placed = temporary.Place(path, error);
-    std::fclose(file);
+    const bool placed = temporary.Place(file, error);
+    std::fclose(stream);
     temporary.Release();
     if (!placed) return false;
   } else {
+    Dib copy;
+    const BYTE* bmp = BmpPicture(picture, copy);
+    if (bmp == nullptr) {
+      error = path + ": not enough memory to write the BMP file";
+      return false;
+    }
     bool written;
     int reason;
     {
@@ -303,16 +497,28 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
       // handler does not know of: a signal then waits until that file has become ours.
       std::optional<BlockedSignals> blocked;
       if (temporary.Named()) blocked.emplace();
-      written = DibWriteFile(temporary.OpenName().c_str(), picture) == 0;
+      written = DibWriteFile(temporary.OpenName().c_str(), bmp) == 0;
       reason = errno;
     }
     if (!written) {
       error = path + ": cannot write the BMP file (" + std::strerror(reason) + ")";
       return false;
     }
+    if (!SyncToDisk(temporary.fd(), path, "BMP", error)) return false;
     RunHook(PictureOutputStage::kWritten);
-    if (!temporary.Place(path, error)) return false;
+    if (!temporary.Place(file, error)) return false;
   }
   RunHook(PictureOutputStage::kPlaced);
   return true;
+}
+
+bool WritePictureToStandardOutput(const BYTE* picture, bool png, std::string& error,
+                                  unsigned threads) {
+  // A descriptor of its own, so that closing it after the picture leaves standard output.
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) {
+    error = std::string("standard output: cannot write (") + Reason() + ")";
+    return false;
+  }
+  return StreamPicture(fd, "standard output", png, picture, error, threads);
 }
