@@ -11,6 +11,7 @@
 #include "resources/program_resources.h"
 #include "tests/app/app_fixture.h"
 #include "tests/image/bmp_builder.h"
+#include "tests/tools/image_fixtures.h"
 
 namespace app_test {
 namespace {
@@ -83,6 +84,7 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
     const char* file;  // written into the working directory; null: none
     imagetest::BmpSpec desc;
     const char* message;  // null: loaded, no message
+    int width = 5;        // of the pattern loaded
   } cases[] = {
       {"missing", nullptr, {}, messages[0].c_str()},
       {"not a bitmap", "pattern.bmp", {}, messages[1].c_str()},
@@ -92,6 +94,7 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
       {"4 bits", "pattern.bmp", {.bit_count = 4}, messages[3].c_str()},
       {"24 bits, reduced to 256 colours", "pattern.bmp", {.bit_count = 24}, nullptr},
       {"8 bits, found without regard to case", "PATTERN.BMP", {}, nullptr},
+      {"a colour PNG, named by its contents", "pattern.bmp", {}, nullptr, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,6 +104,10 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
     if (c.file) {
       if (std::string(c.what) == "not a bitmap")
         std::ofstream(dir / "cwd" / c.file) << "hello";
+      else if (std::string(c.what).find("PNG") != std::string::npos)
+        ASSERT_TRUE(tool_testing::WriteTestPng(
+            dir / "cwd" / c.file, 3, 2, 3, 8,
+            {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 200, 200, 200, 1, 2, 3}));
       else
         ASSERT_TRUE(imagetest::write_bmp(dir / "cwd" / c.file, c.desc));
     }
@@ -117,6 +124,7 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
       EXPECT_TRUE(boxes.empty());
       ASSERT_NE(AppState.Pattern, nullptr);
       EXPECT_EQ(DibBitCount(AppState.Pattern), 8);
+      EXPECT_EQ(DibWidth(AppState.Pattern), c.width);
     }
     // The stored Average is read whatever became of the pattern, so that the Options
     // dialog shows it and its OK does not write a 0 over it.

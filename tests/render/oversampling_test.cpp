@@ -158,6 +158,47 @@ TEST(RenderOversampling, FineRowsSeeTheUsualDepths) {
   }
 }
 
+// Colours blend where the separation is not a whole number of pixels, which is how the
+// finer depth shows, and nowhere else: not in the strip, where the pattern's widened
+// columns line up with the picture's, and not on a plane 90 pixels deep (Average set),
+// while a plane 81.75 pixels deep (Average clear; 327 fine columns) blends right of it.
+TEST(RenderOversampling, BlendsOnlyAtFractionalSeparations) {
+  Dib surface = Uniform(640, 480, 100);
+  Dib pattern = DistinctPattern();
+  for (std::int16_t average : {1, 0}) {
+    SCOPED_TRACE(average);
+    UseDefaultSettings(average);
+    Dib wide(DibWidenColumns(pattern.get(), 512));
+    Dib fine(DibCreate(wide.get(), 3200, 600));
+    ASSERT_EQ(RenderSetupOversampled(wide.get(), surface.get(), fine.get(), 4),
+              RenderRefusal::None);
+    const int strip = RenderFirstSeparation(0);
+    EXPECT_EQ(strip, average ? 360 : 327);
+    ASSERT_EQ(RenderRowsOnThreads(AllCores()).refusal, RenderRefusal::None);
+    Dib picture(DibAverageColumns(fine.get(), 4));
+    int blendsInStrip = 0, blendsAfter = 0;
+    for (int row = 0; row < 600; ++row) {
+      for (int x = 0; x < 800; ++x) {
+        const BYTE* pixel = DibBits(picture.get()) + row * DibRowBytes(picture.get()) + 3 * x;
+        // The pattern's colours are greys: a blend of two of them is a grey between.
+        const BYTE* sources = DibBits(fine.get()) + row * DibRowBytes(fine.get()) + 4 * x;
+        const bool blend =
+            sources[0] != sources[1] || sources[0] != sources[2] || sources[0] != sources[3];
+        if (!blend) {
+          ASSERT_EQ(pixel[0], sources[0]) << x << ", " << row;
+        }
+        (4 * x + 3 < strip ? blendsInStrip : blendsAfter) += blend;
+      }
+    }
+    EXPECT_EQ(blendsInStrip, 0);
+    if (average) {
+      EXPECT_EQ(blendsAfter, 0);
+    } else {
+      EXPECT_GT(blendsAfter, 600 * 700 / 2);  // most of them
+    }
+  }
+}
+
 TEST(RenderOversampling, RefusesAFinePictureOfTheWrongSize) {
   Dib surface = Uniform(640, 480, 100);
   Dib pattern = DistinctPattern();
