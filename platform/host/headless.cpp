@@ -177,6 +177,11 @@ void ScreenSize(int* w, int* h) {
   if (h) *h = desk().screenH;
 }
 
+// The virtual screen has no panels and draws no frames.
+void LargestSize(SurfaceId, int* w, int* h) {
+  ScreenSize(w, h);
+}
+
 void SurfacePosition(SurfaceId id, int* x, int* y) {
   Surf* s = Get(id);
   if (x) *x = s ? s->state.x : 0;
@@ -197,7 +202,7 @@ const Host kHeadless = {
     CaptureMouse,     GetClipboardText,
     SetClipboardText, ScreenSize,
     SurfacePosition,  SetWindowState,
-    SetIcon,
+    SetIcon,          LargestSize,
 };
 
 }  // namespace

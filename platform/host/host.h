@@ -70,6 +70,10 @@ struct Host {
   // The picture the desktop shows for the surface: w by h pixels 0xAARRGGBB, rows top
   // first; the host copies them.
   void (*set_icon)(SurfaceId id, int w, int h, const std::uint32_t* argb);
+  // The largest client area the surface may be given: what fits on the desktop's work
+  // area inside the frame the desktop draws around it (a maximised window's size). The
+  // layer limits the sizes the program asks for to it.
+  void (*largest_size)(SurfaceId id, int* w, int* h);
 };
 
 // The compiled hosts by name; SelectHost below says which one runs.

@@ -38,6 +38,15 @@ HWND NextToActivate(HWND leaving) {
 void SetWindowRectInternal(Window* w, RECT rect, bool sendMessages, bool toHost) {
   if (rect.right < rect.left) rect.right = rect.left;
   if (rect.bottom < rect.top) rect.bottom = rect.top;
+  // A top-level window the program sizes is never larger than the screen allows (a
+  // window's maximum tracking size): the desktop could not show the rest, and could push
+  // its caption out of reach.
+  if (const host::Host* h = H(); toHost && w->surface && h && h->largest_size && IsTopLevel(w)) {
+    int most_w = 0, most_h = 0;
+    h->largest_size(w->surface, &most_w, &most_h);
+    if (most_w > 0) rect.right = std::min(rect.right, rect.left + most_w);
+    if (most_h > 0) rect.bottom = std::min(rect.bottom, rect.top + most_h);
+  }
   RECT old = w->rect;
   if (old.left == rect.left && old.top == rect.top && old.right == rect.right &&
       old.bottom == rect.bottom)

@@ -3,7 +3,9 @@
 #   - "Adjust Window" gives the client area the picture's size plus the menu bar, from a
 #     normal window and from one the desktop maximised (double click on the title bar);
 #   - a second copy's window is placed by the desktop, not on top of the first, and the
-#     program knows where it is: a click on its menu bar opens its File menu.
+#     program knows where it is: a click on its menu bar opens its File menu;
+#   - for a picture larger than the screen, "Adjust Window" gives the largest window that
+#     fits, its frame on the screen.
 # Usage: window_e2e.sh path/to/sterex OUTDIR
 # Exits 77 (skipped) when a needed program is missing. Keeps screenshots in OUTDIR.
 set -euo pipefail
@@ -84,5 +86,30 @@ sleep 0.3
 xdotool key e
 x_expect_exit0 "$second" 20 "the click on the second copy's File menu did not reach it"
 
+x_press_until_exit "$app_pid" '^Sterex$' alt+F4 "Alt+F4 did not end the program"
+
+# ---- A picture larger than the screen: the largest window that fits --------------------
+printf '[Output]\nCols=6000\nRows=30000\n' >"$settings"
+STEREX_HOST=sdl "$sterex" 2>"$work/app.err" &
+app_pid=$!
+x_track "$app_pid"
+read -r cx cy cw ch < <(client_of '^Sterex$') || fail "the main window did not appear"
+wid=$(xdotool search --onlyvisible --name '^Sterex$' | head -n 1)
+read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | tr -d , | awk '{ print $3, $4, $5, $6 }')
+# The work area is the whole screen here (openbox has no panel).
+size_becomes_largest() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    read -r cx cy cw ch < <(client_of '^Sterex$')
+    ((cw == 1024 - left - right && ch == 768 - top - bottom)) && return 0
+    sleep 0.1
+  done
+  shot
+  fail "Adjust Window on a 6000x30000 picture gave ${cw}x${ch} at $cx,$cy"
+}
+adjust
+size_becomes_largest
+((cx - left >= 0 && cy - top >= 0)) || fail "the frame of the largest window is off the screen at $cx,$cy"
+echo "$name: Adjust Window on a 6000x30000 picture gave ${cw}x${ch} at $cx,$cy"
 x_press_until_exit "$app_pid" '^Sterex$' alt+F4 "Alt+F4 did not end the program"
 echo "$name: passed"

@@ -1,6 +1,7 @@
 // Where sterex-render's picture goes when the output name is not a plain file: a link is
 // followed and the file it names replaced whole; a FIFO, a socket and a character device
-// are written in place; names up to the length limit are replaced as often as others.
+// are written in place, "-" is standard output; names up to the length limit are replaced
+// as often as others.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -120,6 +121,24 @@ TEST_F(PictureTargets, FifosAndSocketsAreWrittenInPlace) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(received == bmp) << received.size() << " bytes of " << bmp.size();
   EXPECT_TRUE(fs::is_socket(path));
+}
+
+// "-o -" writes the picture to standard output, BMP or with --format png, and nothing to
+// the folder.
+TEST_F(PictureTargets, DashWritesToStandardOutput) {
+  const std::string bmp = Reference("bmp");
+  const std::string png = Reference("png");
+  const std::vector<std::string> before = Files();
+  for (const bool asPng : {false, true}) {
+    std::vector<std::string> args = kPicture;
+    args.insert(args.end(), {"-o", "-"});
+    if (asPng) args.insert(args.end(), {"--format", "png"});
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == (asPng ? png : bmp)) << run.out.size() << " bytes";
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(Files(), before);
 }
 
 // A character device takes the picture in place and stays a device; a block device is

@@ -213,6 +213,10 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
        2,
        "--random-dots seed: 'abc' is not a whole number"},
       {{"--function", "201", "-o", "x.bmp", "--eye-distance"}, 2, "--eye-distance needs a value"},
+      // An empty name is no surface file, whichever way it is given.
+      {{"--surface=", "-o", "x.bmp"}, 2, "--surface needs a file name"},
+      {{"--surface", "", "-o", "x.bmp"}, 2, "--surface needs a file name"},
+      {{"--surface", "whole.bmp", "", "--output-dir", "out"}, 2, "--surface needs a file name"},
       {{"--function", "201", "-o", "x.bmp", "--pixel-size", "0"}, 1, "PixelSize must be"},
       {{"--function", "201", "-o", "x.bmp", "--picture-distance", "-3"}, 1, "PictureDistance must"},
       {{"--function", "201", "-o", "x.bmp", "--cols", "0"}, 1, "Cols must be at least 1"},

@@ -324,7 +324,11 @@ int main(int argc, char** argv) {
   if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) {
     return Fail(RenderRefusalMessage(r));
   }
-  if (!CheckOutputPath(jobs.front().outputPath, error)) return Fail(error);
+  const std::string& firstOutput = jobs.front().outputPath;
+  if (!(firstOutput == kStandardOutputName ? CheckStandardOutput(error)
+                                           : CheckOutputPath(firstOutput, error))) {
+    return Fail(error);
+  }
 
   Dib pattern;
   if (!options.randomDots) {
@@ -396,8 +400,12 @@ int main(int argc, char** argv) {
     return made;
   };
   stages.write = [&](std::size_t i) {
+    const std::string& output = jobs[i].outputPath;
     const bool written =
-        WritePictureFile(jobs[i].outputPath, states[i].picture.get(), states[i].error, threads);
+        output == kStandardOutputName
+            ? WritePictureToStandardOutput(states[i].picture.get(), options.format == "png",
+                                           states[i].error, threads)
+            : WritePictureFile(output, states[i].picture.get(), states[i].error, threads);
     states[i].picture.reset();
     return written;
   };

@@ -195,7 +195,9 @@ const ToolOption kOptions[] = {
      .destination = &ToolOptions::outputPath,
      .section = Section::Output,
      .help = "the picture: a BMP file, or PNG when FILE ends in .png; written\n"
-             "whole or not at all"},
+             "whole or not at all. A link is followed; a FIFO or device is\n"
+             "written in place. - writes the picture to standard output (BMP,\n"
+             "or PNG with --format png)"},
     {.name = "--output-dir",
      .argument = "DIR",
      .destination = &ToolOptions::outputDir,
@@ -208,7 +210,7 @@ const ToolOption kOptions[] = {
      .argument = "bmp|png",
      .destination = &ToolOptions::format,
      .section = Section::Output,
-     .help = "the pictures' format with --output-dir (default bmp)"},
+     .help = "the pictures' format with --output-dir or -o - (default bmp)"},
     {.name = "--guides",
      .destination = &ToolOptions::guides,
      .section = Section::Output,
@@ -465,7 +467,10 @@ bool ReadOption(const ToolOption& option, const std::string& name,
       if (inlineValue->empty()) return error = missing, false;
       files.push_back(*inlineValue);
     }
-    while (args.HasNext() && args.Next()[0] != '-') files.emplace_back(args.Take());
+    while (args.HasNext() && args.Next()[0] != '-') {
+      if (args.Next()[0] == '\0') return error = missing, false;  // as "--surface="
+      files.emplace_back(args.Take());
+    }
     if (files.empty()) return error = missing, false;
     return option.rule == nullptr || option.rule(name, files.back(), options, error);
   }
@@ -514,8 +519,9 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
     return false;
   }
   if (options.oversample > 1) {
-    const bool png =
-        !options.outputDir.empty() ? options.format == "png" : EndsWithPng(options.outputPath);
+    const bool png = !options.outputDir.empty() || options.outputPath == kStandardOutputName
+                         ? options.format == "png"
+                         : EndsWithPng(options.outputPath);
     if (!png && (!options.outputDir.empty() || !options.outputPath.empty())) {
       error =
           "--oversample makes a true-colour PNG picture: give -o FILE.png, or --format png "
@@ -544,7 +550,7 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
       error = "--format goes with --output-dir (an animation is a GIF file)";
       return false;
     }
-    if (options.outputPath.empty()) {
+    if (options.outputPath.empty() || options.outputPath == kStandardOutputName) {
       error = "no output file: give -o NAME.gif";
       return false;
     }
@@ -561,8 +567,8 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
     }
     return true;
   }
-  if (!options.format.empty()) {
-    error = "--format goes with --output-dir (with -o the name's extension decides)";
+  if (!options.format.empty() && options.outputPath != kStandardOutputName) {
+    error = "--format goes with --output-dir or -o - (with -o FILE the name's extension decides)";
     return false;
   }
   if (options.surfacePaths.size() > 1) {

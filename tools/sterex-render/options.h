@@ -47,6 +47,9 @@ struct ToolOptions {
   bool help = false;
 };
 
+// The output name (-o -) that stands for standard output.
+inline constexpr const char* kStandardOutputName = "-";
+
 // Parses the arguments by the option table in options.cpp. On a mistake returns false with
 // a one-line description in `error` naming the option and the value.
 bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error);

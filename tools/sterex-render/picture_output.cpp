@@ -343,18 +343,14 @@ int OpenStream(const OutputTarget& target) {
   return fd;
 }
 
-// Streams the picture to a file that is written in place. There is nothing to put back
-// on failure, so the ending signals keep their dispositions throughout.
-bool WritePictureStream(const std::string& path, const OutputTarget& target, const BYTE* picture,
-                        std::string& error, unsigned threads) {
-  const int fd = OpenStream(target);
-  if (fd < 0) {
-    error = path + ": cannot open (" + Reason() + ")";
-    return false;
-  }
+// Streams the picture to `fd` (a file written in place, or standard output), PNG when
+// `png`, and closes it. There is nothing to put back on failure, so the ending signals keep
+// their dispositions throughout.
+bool StreamPicture(int fd, const std::string& path, bool png, const BYTE* picture,
+                   std::string& error, unsigned threads) {
   bool written;
   std::string reason;
-  if (EndsWithPng(path)) {
+  if (png) {
     std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
       close(fd);
@@ -398,6 +394,16 @@ bool WritePictureStream(const std::string& path, const OutputTarget& target, con
   return true;
 }
 
+bool WritePictureStream(const std::string& path, const OutputTarget& target, const BYTE* picture,
+                        std::string& error, unsigned threads) {
+  const int fd = OpenStream(target);
+  if (fd < 0) {
+    error = path + ": cannot open (" + Reason() + ")";
+    return false;
+  }
+  return StreamPicture(fd, path, EndsWithPng(path), picture, error, threads);
+}
+
 // Forces the temporary file's bytes to the disk, so that a crash after the rename cannot
 // leave a file of zeros under the picture's name.
 bool SyncToDisk(int fd, const std::string& path, const char* format, std::string& error) {
@@ -407,6 +413,13 @@ bool SyncToDisk(int fd, const std::string& path, const char* format, std::string
 }
 
 }  // namespace
+
+bool CheckStandardOutput(std::string& error) {
+  // A picture's bytes would only garble the terminal.
+  if (isatty(STDOUT_FILENO) == 0) return true;
+  error = "standard output is a terminal: redirect it to a file or a program, or give -o FILE";
+  return false;
+}
 
 bool CheckOutputPath(const std::string& path, std::string& error) {
   OutputTarget target;
@@ -497,4 +510,15 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
   }
   RunHook(PictureOutputStage::kPlaced);
   return true;
+}
+
+bool WritePictureToStandardOutput(const BYTE* picture, bool png, std::string& error,
+                                  unsigned threads) {
+  // A descriptor of its own, so that closing it after the picture leaves standard output.
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) {
+    error = std::string("standard output: cannot write (") + Reason() + ")";
+    return false;
+  }
+  return StreamPicture(fd, "standard output", png, picture, error, threads);
 }

@@ -7,8 +7,12 @@
 #include "image/dib.h"
 
 // Fails early, before any rendering, when the output's directory does not exist or is not
-// writable, or the output names a directory.
+// writable, or the output names a directory or a block device. A symbolic link is followed
+// to the file it names.
 bool CheckOutputPath(const std::string& path, std::string& error);
+
+// The same for standard output: fails when it is a terminal.
+bool CheckStandardOutput(std::string& error);
 
 // Writes the picture, BMP or (for a name ending in .png) PNG, to an unnamed temporary file
 // in the output's directory, or to a hidden named one where the file system has no
@@ -18,10 +22,16 @@ bool CheckOutputPath(const std::string& path, std::string& error);
 // stay ignored, and every disposition is restored before returning. Once the picture is
 // in place its part of the run has succeeded: those three signals then stay blocked, so
 // that one arriving now cannot turn a finished run into an interrupted one, until
-// ReleaseEndingSignals.
+// ReleaseEndingSignals. A symbolic link is followed and the file it names replaced; a
+// character device, FIFO or socket is written in place, streamed, with no temporary file.
 // A PNG picture is compressed on up to `threads` threads.
 bool WritePictureFile(const std::string& path, const BYTE* picture, std::string& error,
                       unsigned threads = 1);
+
+// Writes the picture to standard output as it is written to a FIFO: streamed, PNG when
+// `png`, else BMP. Leaves the ending signals blocked on success, as WritePictureFile does.
+bool WritePictureToStandardOutput(const BYTE* picture, bool png, std::string& error,
+                                  unsigned threads = 1);
 
 // Unblocks what a successful WritePictureFile left blocked; a signal that came meanwhile
 // is delivered now. Call it before starting more work (the next picture), not before

@@ -19,6 +19,8 @@ double SdlFrameIntervalMs();
 bool SdlSurfaceOnScreen(SurfaceId id);
 // The surface's native X11 window.
 unsigned long SdlNativeWindow(SurfaceId id);
+// How many of the surface's pixels have been sent to the server since it was made.
+long long SdlShownPixels(SurfaceId id);
 // How many times the surface's pixels have been shown since it was made.
 int SdlPresentationCount(SurfaceId id);
 

@@ -215,6 +215,9 @@ void handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       window_event(e.window);
       break;
+    case SDL_DISPLAYEVENT:
+      update_screen_bounds();
+      break;
     case SDL_SYSWMEVENT:
       // SDL passes over the focus moves of a keyboard grab; the layer must hear of it, or
       // Alt of the desktop's Alt+Space would enter the menu bar when released.

@@ -26,11 +26,37 @@ SDL_Rect bounding(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
+void update_screen_bounds() {
+  SDL_Rect all{0, 0, 0, 0};
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
+    all = all.w == 0 ? r : bounding(all, r);
+  }
+  state().screen = all;
+}
+
+// Only what lies on the screen is shown: a window reaching off it would otherwise send
+// every pixel of the hidden part to the server. The part held back is shown when the
+// window moves (see note_move).
 void add_pending(Surface& s, int left, int top, int right, int bottom) {
+  const SDL_Rect& screen = state().screen;
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, s.fb.width);
   bottom = std::min(bottom, s.fb.height);
+  if (left >= right || top >= bottom) return;
+  if (screen.w > 0 && screen.h > 0) {
+    const SDL_Rect painted{left, top, right - left, bottom - top};
+    left = std::max(left, screen.x - s.x);
+    top = std::max(top, screen.y - s.y);
+    right = std::min(right, screen.x + screen.w - s.x);
+    bottom = std::min(bottom, screen.y + screen.h - s.y);
+    if (painted.x != left || painted.y != top || painted.x + painted.w != right ||
+        painted.y + painted.h != bottom)
+      s.held_back = true;
+  }
   if (left >= right || top >= bottom) return;
   SDL_Rect r{left, top, right - left, bottom - top};
   for (SDL_Rect& p : s.pending) {
@@ -69,6 +95,7 @@ void flush(Surface& s) {
     }
   }
   SDL_UpdateWindowSurfaceRects(s.window, s.pending.data(), static_cast<int>(s.pending.size()));
+  s.shown_pixels += static_cast<long long>(pending_pixels(s));
   s.pending.clear();
   ++s.flushes;
 }
@@ -177,6 +204,11 @@ double SdlFrameIntervalMs() {
 int SdlPresentationCount(SurfaceId id) {
   const sdl::Surface* s = sdl::find(id);
   return s ? s->flushes : 0;
+}
+
+long long SdlShownPixels(SurfaceId id) {
+  const sdl::Surface* s = sdl::find(id);
+  return s ? s->shown_pixels : 0;
 }
 
 }  // namespace w16::host::detail

@@ -31,6 +31,7 @@ const Host kSdlHost = {
     .surface_position = surface_position,
     .set_window_state = set_window_state,
     .set_icon = set_icon,
+    .largest_size = largest_size,
 };
 
 void report_no_display(const char* reason) {
@@ -72,6 +73,7 @@ const Host* start() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  update_screen_bounds();
   SDL_DisplayMode mode{};
   int hz = 60;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;

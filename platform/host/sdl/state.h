@@ -63,6 +63,9 @@ struct Surface {
   // The client area as the layer knows it (screen coordinates); input is translated
   // with it so that event coordinates and the layer's window positions agree.
   int x = 0, y = 0, w = 0, h = 0;
+  // Painted pixels off the screen were not shown: they are when the window moves.
+  bool held_back = false;
+  long long shown_pixels = 0;  // sent to the server, all presentations together
 };
 
 struct State {
@@ -79,7 +82,8 @@ struct State {
   bool quit = false;
   Uint64 pumps = 0;
   // The frames the window manager puts around decorated surfaces, by surface flags.
-  std::map<unsigned, SDL_Point> frame_extents;
+  std::map<unsigned, x11::FrameExtents> frame_extents;
+  SDL_Rect screen{0, 0, 0, 0};  // the bounds of all displays, in screen coordinates
 };
 
 inline State& state() {
@@ -118,8 +122,10 @@ void set_icon(SurfaceId id, int w, int h, const std::uint32_t* argb);
 void raise(SurfaceId id);
 void set_window_state(SurfaceId id, WindowState state);
 void surface_position(SurfaceId id, int* x, int* y);
+void largest_size(SurfaceId id, int* w, int* h);
 
 // presenting.cpp
+void update_screen_bounds();
 void add_pending(Surface& s, int left, int top, int right, int bottom);
 void flush(Surface& s);
 double pending_pixels(const Surface& s);

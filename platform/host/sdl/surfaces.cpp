@@ -173,6 +173,20 @@ gdi::Framebuffer framebuffer(SurfaceId id) {
   return s->fb;
 }
 
+namespace {
+
+// A window that moves shows again what it held back off the screen (see add_pending), as
+// far as it is on the screen now, at the next service of the desktop. Without a
+// compositor the server asks for it too (an exposure); a compositor keeps the window's
+// old pixels and asks for nothing.
+void note_move(Surface& s, int x, int y) {
+  if (!s.held_back || (x == s.x && y == s.y)) return;
+  s.held_back = false;
+  s.exposed = true;
+}
+
+}  // namespace
+
 // The geometry SDL has for the window, handed to the layer when it differs from what the
 // layer knows (the desktop placed, moved or resized the window).
 void sync_geometry(SurfaceId id) {
@@ -182,6 +196,7 @@ void sync_geometry(SurfaceId id) {
   SDL_GetWindowPosition(s->window, &x, &y);
   SDL_GetWindowSize(s->window, &w, &h);
   if (x == s->x && y == s->y && w == s->w && h == s->h) return;
+  note_move(*s, x, y);
   s->x = x;
   s->y = y;
   s->w = w;
@@ -200,12 +215,12 @@ void place_for_frame(Surface& s) {
   if (!decorated(s)) return;
   auto known = state().frame_extents.find(s.flags);
   if (known == state().frame_extents.end()) {
-    int left = 0, top = 0;
-    if (!x11::RequestFrameExtents(s.x11, 500, &left, &top)) return;
-    known = state().frame_extents.emplace(s.flags, SDL_Point{left, top}).first;
+    x11::FrameExtents frame;
+    if (!x11::RequestFrameExtents(s.x11, 500, &frame)) return;
+    known = state().frame_extents.emplace(s.flags, frame).first;
   }
-  int x = s.x - known->second.x;
-  int y = s.y - known->second.y;
+  int x = s.x - known->second.left;
+  int y = s.y - known->second.top;
   if (s.x >= 0 && x < 0) x = 0;
   if (s.y >= 0 && y < 0) y = 0;
   x11::MoveUnmapped(s.x11, x, y);
@@ -269,6 +284,7 @@ void move_resize(SurfaceId id, int x, int y, int w, int h) {
     SDL_SetWindowSize(s->window, w, h);
     s->stale = true;
   }
+  note_move(*s, x, y);
   s->x = x;
   s->y = y;
   s->w = w;
@@ -328,6 +344,26 @@ void surface_position(SurfaceId id, int* x, int* y) {
   if (x) *x = px;
   if (y) *y = py;
 }
+// The largest client area the surface may have: the desktop's work area (the screen less
+// its panels) less the frame the window manager puts around the surface, which is what a
+// maximised window gets. A larger one would reach off the screen, where the window
+// manager may put its caption out of reach, and every pixel of it would still be painted.
+void largest_size(SurfaceId id, int* w, int* h) {
+  SDL_Rect area{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0)
+    SDL_GetDisplayBounds(0, &area);
+  x11::FrameExtents frame;
+  if (Surface* s = find(id); s && decorated(*s)) {
+    auto known = state().frame_extents.find(s->flags);
+    if (known != state().frame_extents.end())
+      frame = known->second;
+    else
+      x11::ReadFrameExtents(s->x11, &frame);
+  }
+  if (w) *w = std::max(1, area.w - frame.left - frame.right);
+  if (h) *h = std::max(1, area.h - frame.top - frame.bottom);
+}
+
 }  // namespace w16::host::sdl
 
 namespace w16::host::detail {

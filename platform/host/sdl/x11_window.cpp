@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <time.h>
 
@@ -36,6 +37,12 @@ int g_errors = 0;
 
 int OnXError(Display* display, XErrorEvent* e) {
   ++g_errors;
+  // SDL wakes its waiting event loop with a message that it sends, on a connection of its
+  // own, to the newest of our windows. When the program has just destroyed that window
+  // (a drop-down menu that closed) on the main connection, the server may take the
+  // destruction first and refuse the message. Nothing is lost: the loop is awake anyway.
+  // The host itself sends messages only to the root window.
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
   // Each kind once: a window destroyed from outside makes a burst of the same error.
   static std::set<int> reported;
   if (reported.size() < 32 && reported.insert(e->error_code).second) {
@@ -132,7 +139,13 @@ void SetFrame(const NativeWindow& w, const Frame& frame) {
   XFlush(d);
 }
 
-bool RequestFrameExtents(const NativeWindow& w, int timeout_ms, int* left, int* top) {
+// _NET_FRAME_EXTENTS: left, right, top, bottom.
+FrameExtents to_frame(const long v[4]) {
+  return {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+          static_cast<int>(v[3])};
+}
+
+bool RequestFrameExtents(const NativeWindow& w, int timeout_ms, FrameExtents* frame) {
   Display* d = display_of(w);
   if (!d || !w.window) return false;
   const Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
@@ -152,15 +165,22 @@ bool RequestFrameExtents(const NativeWindow& w, int timeout_ms, int* left, int* 
   long v[4] = {};
   for (;;) {
     if (read_extents(d, w.window, extents, v)) {
-      // left, right, top, bottom
-      *left = static_cast<int>(v[0]);
-      *top = static_cast<int>(v[2]);
+      *frame = to_frame(v);
       return true;
     }
     if (std::chrono::steady_clock::now() >= until) return false;
     const timespec pause{0, 1'000'000};
     nanosleep(&pause, nullptr);
   }
+}
+
+bool ReadFrameExtents(const NativeWindow& w, FrameExtents* frame) {
+  Display* d = display_of(w);
+  if (!d || !w.window) return false;
+  long v[4] = {};
+  if (!read_extents(d, w.window, XInternAtom(d, "_NET_FRAME_EXTENTS", False), v)) return false;
+  *frame = to_frame(v);
+  return true;
 }
 
 void LeavePlacementToDesktop(const NativeWindow& w) {

@@ -22,7 +22,8 @@ struct Frame {
 
 // Protocol errors that another client can cause at any time (a window of ours destroyed
 // from outside) are reported on stderr once per kind and otherwise ignored, instead of
-// Xlib's default of ending the program. Installed once; later calls do nothing.
+// Xlib's default of ending the program; SDL's wake-up message refused for a window just
+// destroyed is not reported. Installed once; later calls do nothing.
 void InstallErrorHandler();
 // How many protocol errors the handler has seen so far.
 int ErrorCount();
@@ -31,9 +32,16 @@ int ErrorCount();
 // type for dialogs. Call before the window is mapped.
 void SetFrame(const NativeWindow& w, const Frame& frame);
 
+// The widths of the frame the window manager puts around a window, on each side.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
 // Asks the window manager which frame it will put around the (unmapped) window and waits
 // up to `timeout_ms` for the answer. False when there is no window manager that answers.
-bool RequestFrameExtents(const NativeWindow& w, int timeout_ms, int* left, int* top);
+bool RequestFrameExtents(const NativeWindow& w, int timeout_ms, FrameExtents* frame);
+// The frame the window manager has put around the (mapped) window; false when it says none.
+bool ReadFrameExtents(const NativeWindow& w, FrameExtents* frame);
 
 // Takes back the position the window asked for (the program- and user-specified position
 // hints), so that the window manager places the (unmapped) window by its own policy.

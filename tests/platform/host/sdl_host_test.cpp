@@ -14,6 +14,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/sdl/detail.h"
+#include "platform/host/sdl/x11_window.h"
 #include "platform/user/input.h"
 #include "platform/user/user.h"
 #include "tests/platform/host/keyboard_grab.h"
@@ -326,6 +327,28 @@ TEST_F(SdlHost, DesktopMinimiseIsReportedOnlyWithAMinimiseBox) {
   }
 }
 
+// Only the part of a window on the screen is sent to the server; the rest is shown once
+// the window has moved onto the screen.
+TEST_F(SdlHost, OnlyWhatIsOnTheScreenIsShownUntilTheWindowMoves) {
+  const SurfaceId id = Shown(1024 - 60, 100, 200, 50, "half off", 0);
+  Fill(id, {0, 0, 200, 50}, kBlue);
+  const RECT all{0, 0, 200, 50};
+  m_host->present(id, &all, 1);
+  PumpUntilShown(id);
+  // Every presentation (this one, and the repair after the window was mapped) sent the
+  // part on the screen, 60 by 50 pixels.
+  const long long before = host::detail::SdlShownPixels(id);
+  EXPECT_GT(before, 0);
+  EXPECT_EQ(before, host::detail::SdlPresentationCount(id) * 60LL * 50);
+
+  m_host->move_resize(id, 300, 100, 200, 50);
+  EXPECT_TRUE(PumpUntil(m_host, [&] { return host::detail::SdlShownPixels(id) > before; }));
+  PumpUntilShown(id);
+  const auto shot = sdltest::Screenshot(sdltest::Server());
+  EXPECT_EQ(PixelAt(shot, 300, 100), kBlue);
+  EXPECT_EQ(PixelAt(shot, 300 + 199, 100 + 49), kBlue) << "the part that was off the screen";
+}
+
 TEST_F(SdlHost, ClicksArriveAtScreenCoordinates) {
   const SurfaceId id =
       Shown(300, 200, 120, 100, "sdlhost-click", host::kSurfaceDecorated | host::kSurfaceResizable);
@@ -557,6 +580,23 @@ TEST_F(SdlHost, BeepRingsTheServersBellForTheProgramsWindow) {
   EXPECT_EQ(watcher.Bells(std::chrono::milliseconds(500), &window), 2);
   EXPECT_EQ(window, host::detail::SdlNativeWindow(id));
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// A message refused for a window just destroyed (SDL's wake-up for a drop-down menu that
+// closed) is no news; another refused request still is, once.
+TEST_F(SdlHost, RefusedWakeUpForAGoneWindowIsNotReported) {
+  const std::string& display = sdltest::Server().display();
+  const int errors = host::x11::ErrorCount();
+  ::testing::internal::CaptureStderr();
+  sdltest::RequestOnGoneWindow(display, sdltest::GoneWindowRequest::SendEvent);
+  EXPECT_EQ(host::x11::ErrorCount(), errors + 1) << "the server refused it";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  ::testing::internal::CaptureStderr();
+  sdltest::RequestOnGoneWindow(display, sdltest::GoneWindowRequest::Map);
+  EXPECT_EQ(host::x11::ErrorCount(), errors + 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("the X server refused a request"),
+            std::string::npos);
 }
 
 TEST(SdlHostStart, NoDisplayIsAClearFailure) {

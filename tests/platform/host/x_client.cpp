@@ -34,6 +34,24 @@ Property ReadProperty(const std::string& display, unsigned long window, const ch
   return p;
 }
 
+void RequestOnGoneWindow(const std::string& display, GoneWindowRequest request) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(d, w);
+  if (request == GoneWindowRequest::SendEvent) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.format = 8;
+    XSendEvent(d, w, False, NoEventMask, &e);
+  } else {
+    XMapWindow(d, w);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
 BellWatcher::BellWatcher(const std::string& display) {
   Display* d = XOpenDisplay(display.c_str());
   m_display = d;

@@ -17,6 +17,12 @@ struct Property {
 };
 Property ReadProperty(const std::string& display, unsigned long window, const char* name);
 
+// Makes the server refuse a request of this process for a window it has just destroyed,
+// on a connection of its own: a message sent to it (as SDL's wake-up is), or a map.
+// The error reaches whatever error handler the process has installed.
+enum class GoneWindowRequest { SendEvent, Map };
+void RequestOnGoneWindow(const std::string& display, GoneWindowRequest request);
+
 class BellWatcher {
  public:
   explicit BellWatcher(const std::string& display);

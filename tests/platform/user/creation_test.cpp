@@ -367,6 +367,40 @@ TEST_F(UserWindowData, SetWindowPosMovesSizesAndReports) {
   EXPECT_FALSE(surface->visible);
 }
 
+// A top-level window is never made larger than the desktop allows for it (here the
+// virtual screen, which draws no frame): the largest that fits, at the place asked for.
+// A child window is not limited.
+TEST_F(UserWindowData, SizesAreLimitedToTheLargestTheScreenAllows) {
+  host::headless::SetScreenSize(1024, 768);
+  ASSERT_NE(RegisterTestClass("Test"), 0);
+  HWND w = CreateWindow("Test", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, 200, 100, 0, 0,
+                        kInstance, nullptr);
+  HWND child =
+      CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, w, 0, kInstance, nullptr);
+  Log().clear();
+  SetWindowPos(w, HWND_TOP, 0, 0, 6000, 30018, SWP_NOMOVE);
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right - r.left, 1024);
+  EXPECT_EQ(r.bottom - r.top, 768);
+  const auto* surface = host::headless::Surface(1);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->w, 1024);
+  EXPECT_EQ(surface->h, 768);
+  ASSERT_EQ(Count(w, WM_SIZE), 1);
+  EXPECT_EQ(Last(w, WM_SIZE)->lParam, MAKELPARAM(1024, 768));
+  // Either side alone.
+  MoveWindow(w, 0, 0, 5000, 300, TRUE);
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 1024);
+  EXPECT_EQ(r.bottom - r.top, 300);
+  MoveWindow(child, 0, 0, 3000, 3000, TRUE);
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r.right - r.left, 3000);
+}
+
 TEST_F(UserWindowData, ShowCommandsSetTheWindowState) {
   ASSERT_NE(RegisterTestClass("Test"), 0);
   HWND w =
