@@ -351,7 +351,10 @@ int main(int argc, char** argv) {
     frames.outputPath = options.outputPath;
     frames.delay = FrameDelay(options.fps, options.delayMs);
     frames.plays = options.plays;
-    frames.encoders = std::max(1u, threads / 2);
+    // Encoding a frame takes a fraction of the core-time of rendering it: a few encoders
+    // keep up, and more would only take cores from the rows (measured on 15 cores: 2 to
+    // 4 encoders run 120 frames in about 0.55 s, 7 in 0.8 s, 15 in 0.75 s).
+    frames.encoders = std::clamp(threads / 4, 1u, 4u);
     frames.colours = options.randomDots ? dotColours.get() : pattern.get();
     frames.read = [&](std::size_t i, std::string& reason) {
       if (!MakeSurface(options, jobs[i], threads, surfaces[i], reason)) return false;
