@@ -212,7 +212,7 @@ bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
   RunConsole& console = run.console;
   // Random dots are made as wide as the widest strip, and fitted again at finer columns.
   const PictureQuality quality{options.fitPattern || options.randomDots, options.randomDots,
-                               options.oversample};
+                               options.oversample, run.threads};
   std::string warning;
   if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
   if (!warning.empty())
