@@ -18,6 +18,33 @@ const BYTE* RowFromTop(const BYTE* dib, int y) {
   return DibBits(dib) + static_cast<std::size_t>(DibHeight(dib) - 1 - y) * DibRowBytes(dib);
 }
 
+// The bytes of one image row as the PNG data holds them, after its filter byte.
+std::size_t PngRowBytes(const BYTE* dib) {
+  return static_cast<std::size_t>(DibWidth(dib)) * (DibBitCount(dib) == 24 ? 3 : 1);
+}
+
+// Row y from the top as the PNG data holds it, into raw (PngRowBytes + 1): an 8-bit row
+// unfiltered (as libpng writes palette images); a 24-bit row in red, green, blue with the
+// "sub" filter, each byte less the same channel's byte of the pixel to its left, which
+// suits a stereogram's rows that repeat and blend along the row.
+void PngRow(const BYTE* dib, int y, std::vector<std::uint8_t>& raw) {
+  const BYTE* row = RowFromTop(dib, y);
+  if (DibBitCount(dib) != 24) {
+    raw[0] = 0;
+    std::copy(row, row + (raw.size() - 1), raw.begin() + 1);
+    return;
+  }
+  raw[0] = 1;
+  const std::size_t bytes = raw.size() - 1;
+  for (std::size_t i = 0; i < bytes; i += 3) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const BYTE value = row[i + 2 - c];  // blue, green, red in the DIB
+      const BYTE left = i >= 3 ? row[i - 3 + 2 - c] : 0;
+      raw[1 + i + c] = static_cast<std::uint8_t>(value - left);
+    }
+  }
+}
+
 struct Segment {
   int first = 0;  // row from the top
   int rows = 0;
@@ -44,25 +71,24 @@ bool Run(z_stream& z, int flush, std::vector<std::uint8_t>& out, std::size_t& us
 }
 
 void DeflateSegment(const BYTE* dib, Segment& segment) {
-  const int width = DibWidth(dib);
+  const std::size_t rowBytes = PngRowBytes(dib);
   z_stream z{};
   // libpng's choices for image data: the default level, a 32 KiB window, raw deflate here
   // because the zlib header and trailer belong to the whole stream.
   if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     return;
-  std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) + 1, 0);
+  std::vector<std::uint8_t> raw(rowBytes + 1, 0);
   bool ok = true;
   if (segment.first > 0) {
     // The dictionary: the last 32 KiB of raw bytes before the segment, as one stream
     // would have them in its window.
-    const int before = static_cast<int>(std::min<std::size_t>(
-        segment.first, (kWindow + width) / (static_cast<std::size_t>(width) + 1)));
+    const int before =
+        static_cast<int>(std::min<std::size_t>(segment.first, (kWindow + rowBytes) / raw.size()));
     std::vector<std::uint8_t> window;
     window.reserve(static_cast<std::size_t>(before) * raw.size());
     for (int y = segment.first - before; y < segment.first; ++y) {
-      window.push_back(0);
-      const BYTE* row = RowFromTop(dib, y);
-      window.insert(window.end(), row, row + width);
+      PngRow(dib, y, raw);
+      window.insert(window.end(), raw.begin(), raw.end());
     }
     const std::size_t n = std::min(window.size(), kWindow);
     ok = deflateSetDictionary(&z, window.data() + window.size() - n, static_cast<uInt>(n)) == Z_OK;
@@ -70,10 +96,11 @@ void DeflateSegment(const BYTE* dib, Segment& segment) {
   segment.out.resize(raw.size() * static_cast<std::size_t>(segment.rows) / 4 + 64);
   std::size_t used = 0;
   int highest = 0;
+  const bool indexed = DibBitCount(dib) != 24;
   for (int y = segment.first; ok && y < segment.first + segment.rows; ++y) {
-    const BYTE* row = RowFromTop(dib, y);
-    std::copy(row, row + width, raw.begin() + 1);
-    for (int x = 0; x < width; ++x) highest = std::max<int>(highest, row[x]);
+    PngRow(dib, y, raw);
+    if (indexed && rowBytes > 0)
+      highest = std::max<int>(highest, *std::max_element(raw.begin() + 1, raw.end()));
     segment.adler = adler32(segment.adler, raw.data(), static_cast<uInt>(raw.size()));
     z.next_in = raw.data();
     z.avail_in = static_cast<uInt>(raw.size());
@@ -101,7 +128,7 @@ bool DeflateRowsInSegments(const BYTE* dib, unsigned threads, DeflatedRows& defl
                            std::string& error) {
   deflated = DeflatedRows{};
   const int height = DibHeight(dib);
-  const int perSegment = SegmentRows(static_cast<std::size_t>(DibWidth(dib)));
+  const int perSegment = SegmentRows(PngRowBytes(dib));
   std::vector<Segment> segments;
   for (int first = 0; first < height; first += perSegment) {
     Segment segment;

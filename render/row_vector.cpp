@@ -323,7 +323,7 @@ __attribute__((target("avx2"))) void RowSources(const RenderStateRecord& s,
 
   // Groups of eight lines step side by side, so that one group's gathers and conversions
   // overlap another's.
-  constexpr int kGroups = 2;
+  constexpr int kGroups = 4;
   constexpr int kColumns = 8 * kGroups;
   for (int at = 0; at < count; at += kColumns) {
     SightLines lines[kGroups];

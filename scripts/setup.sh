@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev libimagequant-dev libgif-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libdeflate-dev libjpeg62-turbo-dev libimagequant-dev libgif-dev
   fonts-liberation2 netpbm
   xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick
   desktop-file-utils appstream lintian dpkg-dev file man-db bsdextrautils

@@ -1,8 +1,9 @@
 // sterex-go-timing: the time from "&Go!" to its beep in the window program, in-process
 // on the host STEREX_HOST names (headless, or the SDL2 host on a display), and the peak
 // resident memory. The program starts as it does for a user, with the shipped pattern
-// and a generated surface, and the settings given here.
-//   sterex-go-timing [--cols N] [--rows N] [--window W H] [--function ID] [--runs N]
+// and a generated surface (or an 8-bit BMP depth map), and the settings given here.
+//   sterex-go-timing [--cols N] [--rows N] [--window W H] [--function ID | --surface FILE]
+//                    [--pixel-size MM] [--runs N]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -11,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/state/app_state.h"
 #include "app/main_window.h"
 #include "app/settings/scene_settings.h"
 #include "app/startup.h"
+#include "app/state/app_state.h"
 #include "image/dibfile.h"
 #include "platform/host/host.h"
 #include "platform/kernel/data_dirs.h"
@@ -40,6 +41,8 @@ void Pump() {
 
 int main(int argc, char** argv) {
   int cols = 800, rows = 600, windowW = 0, windowH = 0, function = 201, runs = 3;
+  const char* surfaceFile = nullptr;
+  float pixelSize = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--cols" && i + 1 < argc)
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
       rows = std::atoi(argv[++i]);
     else if (a == "--function" && i + 1 < argc)
       function = std::atoi(argv[++i]);
+    else if (a == "--surface" && i + 1 < argc)
+      surfaceFile = argv[++i];
+    else if (a == "--pixel-size" && i + 1 < argc)
+      pixelSize = static_cast<float>(std::atof(argv[++i]));
     else if (a == "--runs" && i + 1 < argc)
       runs = std::atoi(argv[++i]);
     else if (a == "--window" && i + 2 < argc) {
@@ -55,7 +62,8 @@ int main(int argc, char** argv) {
       windowH = std::atoi(argv[++i]);
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--cols N] [--rows N] [--window W H] [--function ID] [--runs N]\n",
+                   "usage: %s [--cols N] [--rows N] [--window W H] [--function ID | --surface "
+                   "FILE] [--pixel-size MM] [--runs N]\n",
                    argv[0]);
       return 2;
     }
@@ -73,8 +81,17 @@ int main(int argc, char** argv) {
     SetWindowPos(window, HWND_TOP, 0, 0, windowW, windowH, SWP_NOMOVE);
   else
     SendMessage(window, WM_COMMAND, IDM_ADJUSTWINDOW, 0);
-  AppState.Surface = DibCreate(nullptr, 640, 480);
-  GenerateSurface(window, static_cast<std::int16_t>(function));
+  if (pixelSize > 0) SceneSettings.PixelSize = pixelSize;
+  if (surfaceFile != nullptr) {
+    AppState.Surface = DibReadFile(surfaceFile);
+    if (!AppState.Surface || DibBitCount(AppState.Surface) != 8) {
+      std::fprintf(stderr, "sterex-go-timing: %s is not an 8-bit BMP file\n", surfaceFile);
+      return 1;
+    }
+  } else {
+    AppState.Surface = DibCreate(nullptr, 640, 480);
+    GenerateSurface(window, static_cast<std::int16_t>(function));
+  }
   UpdateGoItem(window);
   Pump();
 

@@ -11,7 +11,10 @@ set -euo pipefail
 tool=${1:-build/dev/tools/sterex-render/sterex-render}
 reps=${2:-7}
 cores=$(nproc)
-out=$(mktemp -d)
+# Inputs and pictures live in a memory file system when there is one: the tool flushes a
+# picture to disk before it takes its name, which pamstereogram's redirected output does
+# not, and that flush costs whatever the disk is doing meanwhile, not the tools' work.
+if [[ -d /dev/shm && -w /dev/shm ]]; then out=$(mktemp -d -p /dev/shm); else out=$(mktemp -d); fi
 trap 'rm -rf "$out"' EXIT
 export XDG_CONFIG_HOME=$out # the defaults, whatever the user's STEREX.INI says
 

@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <random>
-#include <system_error>
 #include <vector>
 
 #include "image/gif/gif_memory_encoder.h"
@@ -59,6 +57,52 @@ bool EncodeHead(int width, int height, const GifPalette& palette, int plays,
   return true;
 }
 
+bool CheckScreen(const std::string& name, int width, int height, int plays, std::string& error) {
+  if (width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF) {
+    return error = name + ": a GIF cannot be " + std::to_string(width) + " by " +
+                   std::to_string(height) + " pixels",
+           false;
+  }
+  if (plays < 0 || plays > kGifMostPlays) {
+    return error =
+               name + ": a GIF plays 1 to " + std::to_string(kGifMostPlays) + " times, or for ever",
+           false;
+  }
+  return true;
+}
+
+// The name of the file `path` reaches, links followed one by one (a dangling link to the
+// file it would make), so that the file is replaced and never a link. `existing` is what
+// stat found through every link, when the file exists: the name must lead to that file, as
+// a link of /proc to a deleted file does not.
+bool FindFileName(const std::string& path, const struct stat* existing, std::string& name,
+                  std::string& error) {
+  std::string current = path;
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0) {
+      if (existing != nullptr) break;
+      name = current;  // a new file
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      if (existing != nullptr &&
+          (info.st_dev != existing->st_dev || info.st_ino != existing->st_ino)) {
+        break;
+      }
+      name = current;
+      return true;
+    }
+    std::string link(4096, '\0');
+    const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == link.size()) break;
+    link.resize(static_cast<std::size_t>(length));
+    current = link.front() == '/' ? link : DirectoryOf(current) + "/" + link;
+  }
+  error = path + ": cannot find the file's name through its links";
+  return false;
+}
+
 }  // namespace
 
 GifAnimationFile::~GifAnimationFile() {
@@ -66,7 +110,7 @@ GifAnimationFile::~GifAnimationFile() {
 }
 
 void GifAnimationFile::Abandon() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0 && owned_) close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
@@ -76,36 +120,25 @@ bool GifAnimationFile::Begin(const std::string& path, int width, int height,
                              const GifPalette& palette, int plays, std::string& error) {
   Abandon();
   size_ = 0;
-  if (width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF) {
-    return error = path + ": a GIF cannot be " + std::to_string(width) + " by " +
-                   std::to_string(height) + " pixels",
-           false;
-  }
-  if (plays < 0 || plays > kGifMostPlays) {
-    return error =
-               path + ": a GIF plays 1 to " + std::to_string(kGifMostPlays) + " times, or for ever",
-           false;
-  }
+  if (!CheckScreen(path, width, height, plays, error)) return false;
 
-  // Where the file lands: the file a link names, else the path itself.
   target_ = path;
   struct stat existing {};
-  exists_ = stat(path.c_str(), &existing) == 0;
-  std::error_code failed;
-  if (exists_ && std::filesystem::is_symlink(path, failed)) {
-    const std::filesystem::path real = std::filesystem::canonical(path, failed);
-    if (!failed) target_ = real.string();
-  }
-  direct_ = exists_ && !S_ISREG(existing.st_mode);
+  exists_ = stat(path.c_str(), &existing) == 0;  // through every link
   if (exists_ && S_ISDIR(existing.st_mode)) return error = path + ": is a directory", false;
+  if (exists_ && S_ISBLK(existing.st_mode)) return error = path + ": is a block device", false;
+  // A device, FIFO or socket cannot be replaced by another file: it is written in place.
+  direct_ = exists_ && !S_ISREG(existing.st_mode);
+  if (!direct_ && !FindFileName(path, exists_ ? &existing : nullptr, target_, error)) return false;
   if (exists_ && !direct_ && w16::detail::file_is_read_only(target_, existing)) {
     return error = path + ": cannot replace the file (" + std::strerror(EACCES) + ")", false;
   }
   mode_ = exists_ ? existing.st_mode & 07777 : w16::detail::new_file_mode();
 
   if (direct_) {
-    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) return error = path + ": cannot write (" + Reason() + ")", false;
+    owned_ = true;
   } else {
     const std::string dir = DirectoryOf(target_);
     fd_ = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -118,12 +151,29 @@ bool GifAnimationFile::Begin(const std::string& path, int width, int height,
         return error = path + ": cannot create a file next to it (" + Reason() + ")", false;
       }
     }
+    owned_ = true;
   }
+  return WriteHead(width, height, palette, plays, error);
+}
 
+bool GifAnimationFile::BeginStream(int fd, const std::string& name, int width, int height,
+                                   const GifPalette& palette, int plays, std::string& error) {
+  Abandon();
+  size_ = 0;
+  target_ = name;
+  if (!CheckScreen(name, width, height, plays, error)) return false;
+  fd_ = fd;
+  owned_ = false;
+  direct_ = true;
+  return WriteHead(width, height, palette, plays, error);
+}
+
+bool GifAnimationFile::WriteHead(int width, int height, const GifPalette& palette, int plays,
+                                 std::string& error) {
   std::vector<std::uint8_t> head;
   if (!EncodeHead(width, height, palette, plays, head)) {
     Abandon();
-    return error = path + ": not enough memory for the GIF head", false;
+    return error = target_ + ": not enough memory for the GIF head", false;
   }
   if (!Write(head.data(), head.size(), error)) {
     Abandon();
@@ -161,7 +211,9 @@ bool GifAnimationFile::Finish(std::string& error) {
   if (direct_) {
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) return error = target_ + ": cannot write (" + Reason() + ")", false;
+    if (owned_ && close(fd) != 0) {
+      return error = target_ + ": cannot write (" + Reason() + ")", false;
+    }
     return true;
   }
   // On disk before it takes the name, so a crash cannot leave a short file under it.

@@ -27,13 +27,18 @@ class GifAnimationFile {
   bool Begin(const std::string& path, int width, int height, const GifPalette& palette, int plays,
              std::string& error);
 
+  // The same on a descriptor that is already open (standard output), written as it goes
+  // and left open; `name` stands for it in messages.
+  bool BeginStream(int fd, const std::string& name, int width, int height,
+                   const GifPalette& palette, int plays, std::string& error);
+
   // Appends an encoded frame (EncodeGifFrame, same palette).
   bool Append(const GifFrame& frame, std::string& error);
 
   // Writes the trailer, flushes the file to disk and puts it in place of the target: the
   // file that a symbolic link names, or an existing file of the name, which keeps its
   // permissions. A device or pipe is written directly, as it cannot be replaced. After a
-  // failure the target is as it was.
+  // failure the target is as it was. A block device or a directory is refused by Begin.
   bool Finish(std::string& error);
 
   // Removes the unfinished file; the target is as it was.
@@ -44,10 +49,12 @@ class GifAnimationFile {
 
  private:
   bool Write(const void* data, std::size_t length, std::string& error);
+  bool WriteHead(int width, int height, const GifPalette& palette, int plays, std::string& error);
 
   std::string target_;     // where the file goes
   std::string temporary_;  // a named temporary file, or empty for an unnamed one
   int fd_ = -1;
+  bool owned_ = false;   // fd_ is closed here
   bool direct_ = false;  // written straight to a device or pipe
   bool exists_ = false;  // the target exists and is replaced
   unsigned mode_ = 0;    // the permissions the finished file gets

@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include "image/readers/png_plain_grey.h"
+
 namespace {
 
 struct Source {
@@ -263,6 +265,11 @@ bool ReadPngData(const std::uint8_t* data, std::size_t size, ReadPurpose purpose
     error = chunks;
     return false;
   }
+  // The common depth map in one pass; anything else, or a fault, through libpng.
+  if (target != nullptr && purpose == ReadPurpose::Grey &&
+      DecodePlainGreyPng(data, size, limits, image, *target))
+    return true;
+  image = DecodedImage{};
   PngState state{{data, size, 0},
                  purpose,
                  limits,

@@ -31,6 +31,15 @@ namespace {
 constexpr int kDefaultEm = 11;  // 8 points at 96 dpi
 constexpr int kMaxEm = 512;
 
+// The dialogs' 8-point "MS Sans Serif" was narrower than Liberation Sans at that size, and
+// dialog templates are laid out for its widths: at full width a long label (a formula of
+// 31 spaces and 14 parentheses on a radio button) runs past its control's edge. That
+// face is drawn 10 pixels per em across (11 high), with the face's unhinted advances, so
+// its letters still average 6 pixels, the dialog base unit of the period's face, and
+// dialogs keep their size; its word spaces are 2 pixels, the tight spacing those labels
+// count on.
+constexpr int kDialogEmAcross = 10;
+
 // The Windows ANSI code page: bytes 0x80..0x9F hold typographic characters; the rest
 // are Latin-1. Undefined positions give 0 (the face's missing-glyph box).
 char32_t unicode_of(unsigned char c) {
@@ -49,6 +58,13 @@ std::string lower(const std::string& s) {
 }
 
 constexpr const char* kSans = "Liberation Sans";
+
+// The regular 8-point dialog face; its bold keeps its full width, which it needs to stand
+// out.
+bool is_dialog_face(const LOGFONT& lf, int em, bool bold) {
+  const std::string name = lower(lf.lfFaceName);
+  return em == kDefaultEm && !bold && (name == "ms sans serif" || name == "ms shell dlg");
+}
 
 // The free family that stands in for a face name of the original platform.
 std::string family_for(const LOGFONT& lf) {
@@ -125,7 +141,7 @@ struct FontCache {
   int epoch = 0;
   std::map<std::pair<std::string, int>, FT_Face> faces;  // never freed: fonts live as long as
                                                          // the process
-  std::map<std::tuple<std::string, int, int, int, bool, bool>, std::unique_ptr<FontInstance>>
+  std::map<std::tuple<std::string, int, int, int, bool, bool, bool>, std::unique_ptr<FontInstance>>
       instances;
   std::vector<std::unique_ptr<FontInstance>> retired;  // kept alive for stale pointers
 };
@@ -209,7 +225,7 @@ void measure(FontInstance& f) {
   vertical_metrics(face, f.em, &f.ascent, &f.descent);
   const long line_gap = face->height - (face->ascender - face->descender);
   f.external_leading = std::max(0, round_scale(line_gap, f.em, upem));
-  f.max_char_width = ceil_scale(face->max_advance_width, f.em, upem);
+  f.max_char_width = ceil_scale(face->max_advance_width, f.em_across, upem);
   f.fixed_pitch = FT_IS_FIXED_WIDTH(face);
   // The average width of the letters, as dialog units are measured on the platform.
   int sum = 0;
@@ -241,6 +257,12 @@ const Glyph& FontInstance::glyph(unsigned char c) {
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return g;
   const FT_GlyphSlot slot = face->glyph;
   g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  if (dialog_face) {
+    // Hinting at this width rounds many letters up to their full width's advance; the
+    // face's own advances, rounded, keep it narrower. Word spaces round down.
+    const FT_Fixed linear = slot->linearHoriAdvance;  // 16.16 pixels
+    g.advance = static_cast<int>(c == ' ' ? linear >> 16 : (linear + 0x8000) >> 16);
+  }
   const FT_Bitmap& bm = slot->bitmap;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
@@ -298,8 +320,9 @@ FontInstance& font_instance(Font& font) {
                  lf.lfFaceName);
   }
   const int em = em_for(face, lf.lfHeight);
-  auto key =
-      std::make_tuple(face ? path : std::string(), index, em, bold ? 700 : 400, italic, heavy);
+  const bool dialog_face = is_dialog_face(lf, em, bold);
+  auto key = std::make_tuple(face ? path : std::string(), index, em, bold ? 700 : 400, italic,
+                             heavy, dialog_face);
   std::unique_ptr<FontInstance>& slot = c.instances[key];
   if (!slot) {
     slot = std::make_unique<FontInstance>();
@@ -308,8 +331,11 @@ FontInstance& font_instance(Font& font) {
     f.weight = bold ? FW_BOLD : FW_NORMAL;
     f.italic = italic;
     f.heavy = heavy;
+    f.dialog_face = dialog_face;
+    f.em_across = dialog_face ? kDialogEmAcross : em;
     if (face && FT_New_Size(face, &f.size) == 0 && FT_Activate_Size(f.size) == 0 &&
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) == 0) {
+        FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(f.em_across), static_cast<FT_UInt>(em)) ==
+            0) {
       f.face = face;
       measure(f);
     } else {

@@ -39,6 +39,10 @@ struct FontInstance {
   bool italic = false;
   // Vertical strokes two pixels wide, as the heavy bitmap system font drew them.
   bool heavy = false;
+  // The narrower 8-point dialog face: drawn `em_across` pixels per em across instead of
+  // `em`, with word spaces rounded down.
+  bool dialog_face = false;
+  int em_across = 0;
   bool fixed_pitch = false;
   int underline_row = 0;  // rows below the cell top
   int underline_thickness = 1;

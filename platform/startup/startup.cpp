@@ -26,7 +26,14 @@ int RunProgram(int argc, char** argv, StartupFunction start) {
   std::string commandLine;
   const int show = ShowCommandFromArguments(argc, argv, &commandLine);
   if (!host::SelectHost(nullptr)) return 1;
-  return start(kProgramInstance, 0, commandLine.data(), show);
+  const int result = start(kProgramInstance, 0, commandLine.data(), show);
+  // A program's windows end with it: one it left open (the help viewer, a modeless
+  // window) is destroyed here, so that its controls free what they hold.
+  for (int left = 64; left > 0; --left) {
+    const HWND window = GetTopWindow(0);
+    if (!window || !DestroyWindow(window)) break;
+  }
+  return result;
 }
 
 }  // namespace w16

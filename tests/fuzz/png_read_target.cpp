@@ -2,6 +2,9 @@
 // what comes out must keep the decoded image's invariants.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "image/readers/png_reader.h"
 #include "image_read_target.h"
@@ -20,6 +23,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const bool decoded = ReadPngData(data, size, purpose, limits, image, error);
     g_sink = CheckDecodedImage(image, decoded, error, limits);
+  }
+  // As a depth map into rows of its own (8-bit grey files decoded in one pass): the same
+  // outcome, and every row handed out inside what was started.
+  std::vector<std::uint8_t> rows;
+  std::uint32_t rowBytes = 0, height = 0;
+  const GreyRowTarget target{[&](std::uint32_t w, std::uint32_t h, int bits) {
+                               if (std::uint64_t{w} * h > limits.maxPixels) std::abort();
+                               rowBytes = w * static_cast<std::uint32_t>(bits / 8);
+                               height = h;
+                               rows.assign(std::size_t{rowBytes} * h, 0);
+                               return true;
+                             },
+                             [&](std::uint32_t y) -> void* {
+                               if (y >= height) std::abort();
+                               return rows.data() + std::size_t{y} * rowBytes;
+                             }};
+  DecodedImage plain;
+  std::string plainError;
+  DecodedImage grey;
+  std::string greyError;
+  const bool intoRows =
+      ReadPngData(data, size, ReadPurpose::Grey, limits, plain, plainError, &target);
+  const bool intoImage = ReadPngData(data, size, ReadPurpose::Grey, limits, grey, greyError);
+  if (intoRows != intoImage || plainError != greyError || !plain.samples.empty()) std::abort();
+  if (intoRows) {
+    for (std::size_t i = 0; i < grey.samples.size(); ++i) {
+      const std::uint16_t level =
+          grey.bits == 16 ? static_cast<std::uint16_t>(rows[2 * i] | rows[2 * i + 1] << 8)
+                          : rows[i];
+      if (level != grey.samples[i]) std::abort();
+    }
   }
   return 0;
 }

@@ -1,5 +1,6 @@
-// The PNG writer on an 8-bit picture of several compressed segments: the file decodes to
-// the picture's pixels and colours, and is the same whatever the number of threads.
+// The PNG writer on 8-bit and 24-bit pictures of several compressed segments: the file
+// decodes to the picture's pixels and colours, and is the same whatever the number of
+// threads.
 #include "image/png_file.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,48 @@ TEST(PngFile, SegmentedPictureDecodesToItsPixelsForAnyThreadCount) {
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(image.palette[i].red, table[4 * i + 2]) << i;
     EXPECT_EQ(image.palette[i].blue, table[4 * i]) << i;
+  }
+  DibFree(dib);
+}
+
+// A 24-bit picture (blue, green, red) becomes RGB with its rows filtered: repeating with a
+// period and blending, as an oversampled stereogram does, over several segments.
+TEST(PngFile, SegmentedTrueColourPictureDecodesToItsPixels) {
+  constexpr int kWidth = 601, kHeight = 700;  // rows of 1803 bytes, padded to 1804
+  ASSERT_LT(SegmentRows(3 * kWidth), kHeight / 3);
+  std::uint8_t head[40] = {40};
+  head[12] = 1;   // planes
+  head[14] = 24;  // bits per pixel
+  PackedDib dib = DibCreate(head, kWidth, kHeight);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_EQ(DibRowBytes(dib), 1804u);
+  std::uint32_t noise = 777;
+  for (int r = 0; r < kHeight; ++r) {
+    BYTE* row = DibBits(dib) + static_cast<std::size_t>(r) * DibRowBytes(dib);
+    for (int i = 0; i < 3 * kWidth; ++i) {
+      noise = noise * 1103515245u + 12345u;
+      row[i] = i < 3 * 83 ? static_cast<BYTE>(noise >> 24)
+                          : static_cast<BYTE>((row[i - 3 * 83] + row[i - 3 * 82]) / 2);
+    }
+  }
+  const std::string file = WriteToMemory(dib, 1);
+  for (unsigned threads : {2u, 5u}) EXPECT_EQ(WriteToMemory(dib, threads), file) << threads;
+
+  DecodedImage image;
+  std::string error;
+  ASSERT_TRUE(ReadPngData(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(),
+                          ReadPurpose::Colour, ReadLimits{}, image, error))
+      << error;
+  ASSERT_EQ(image.layout, ImageLayout::Rgb);
+  ASSERT_EQ(image.width, static_cast<std::uint32_t>(kWidth));
+  ASSERT_EQ(image.height, static_cast<std::uint32_t>(kHeight));
+  for (int y = 0; y < kHeight; ++y) {
+    const BYTE* row = DibBits(dib) + static_cast<std::size_t>(kHeight - 1 - y) * DibRowBytes(dib);
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint16_t* rgb = &image.samples[3 * (static_cast<std::size_t>(y) * kWidth + x)];
+      ASSERT_TRUE(rgb[0] == row[3 * x + 2] && rgb[1] == row[3 * x + 1] && rgb[2] == row[3 * x])
+          << x << ", " << y;
+    }
   }
   DibFree(dib);
 }

@@ -1,14 +1,17 @@
 // The PNG reader on files built byte by byte: 16-bit samples whose two bytes differ (into
-// the image and into rows of the caller's), and chunks whose lengths claim more than the
-// file holds.
+// the image and into rows of the caller's), 8-bit grey maps of every filter decoded in one
+// pass against libpng, and chunks whose lengths claim more than the file holds.
 #include "image/readers/png_reader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "image/readers/png_plain_grey.h"
 
 namespace {
 
@@ -43,6 +46,58 @@ std::string Png16(int width, int colourType, const std::vector<std::vector<std::
                            static_cast<char>(colourType) + std::string(3, '\0');
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + extra + Chunk("IDAT", packed) +
          Chunk("IEND", "");
+}
+
+// An 8-bit grey PNG of the rows, row y written with filter type filters[y % size] (5 and
+// up are written as they are, unfiltered); `extra` goes between IHDR and the image data.
+std::string Grey8(int width, const std::vector<std::vector<std::uint8_t>>& rows,
+                  const std::vector<int>& filters, const std::string& extra = "") {
+  std::string raw;
+  std::vector<std::uint8_t> prior(width, 0);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const int type = filters[y % filters.size()];
+    raw += static_cast<char>(type);
+    for (int x = 0; x < width; ++x) {
+      const int a = x > 0 ? rows[y][x - 1] : 0, b = prior[x], c = x > 0 ? prior[x - 1] : 0;
+      int predicted = 0;
+      if (type == 1) predicted = a;
+      if (type == 2) predicted = b;
+      if (type == 3) predicted = (a + b) / 2;
+      if (type == 4) {
+        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      raw += static_cast<char>((rows[y][x] - predicted) & 0xFF);
+    }
+    prior = rows[y];
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packedSize, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+           reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+  packed.resize(packedSize);
+  const std::string ihdr = BigEndian(static_cast<std::uint32_t>(width)) +
+                           BigEndian(static_cast<std::uint32_t>(rows.size())) + '\x08' +
+                           std::string(4, '\0');
+  // The image data in two chunks, as writers often split it.
+  const std::size_t half = packed.size() / 2;
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + extra +
+         Chunk("IDAT", packed.substr(0, half)) + Chunk("IDAT", packed.substr(half)) +
+         Chunk("IEND", "");
+}
+
+// Reads the file as a depth map into rows of the caller's; the rows from the top.
+bool ReadIntoRows(const std::string& file, std::vector<std::uint8_t>& levels, std::string& error) {
+  std::uint32_t width = 0;
+  const GreyRowTarget target{[&](std::uint32_t w, std::uint32_t h, int bits) {
+                               width = w;
+                               levels.assign(std::size_t{w} * h * (bits / 8), 0);
+                               return bits == 8;
+                             },
+                             [&](std::uint32_t y) -> void* { return levels.data() + y * width; }};
+  DecodedImage image;
+  return ReadPngData(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(),
+                     ReadPurpose::Grey, ReadLimits{}, image, error, &target);
 }
 
 bool Read(const std::string& file, ReadPurpose purpose, DecodedImage& image, std::string& error) {
@@ -146,6 +201,63 @@ TEST(PngReader, AncillaryChunksAreSkipped) {
   ASSERT_TRUE(Read(Png16(2, 0, {{0x0102, 0xFF00}}, extra), ReadPurpose::Grey, image, error))
       << error;
   EXPECT_EQ(image.samples, (std::vector<std::uint16_t>{0x0102, 0xFF00}));
+}
+
+// 8-bit grey depth maps into rows of the caller's (decoded in one pass) and into the image
+// (through libpng) give the same levels for every filter type, and a file that is not of
+// the plain kind or is broken gives the same result and reason either way.
+TEST(PngReader, EightBitGreyIntoRowsMatchesTheImageForEveryFilterAndFault) {
+  std::vector<std::vector<std::uint8_t>> rows(9, std::vector<std::uint8_t>(37));
+  std::uint32_t noise = 99;
+  for (auto& row : rows) {
+    for (std::uint8_t& v : row) v = static_cast<std::uint8_t>((noise = noise * 69069 + 1) >> 24);
+  }
+  const std::string good = Grey8(37, rows, {0, 1, 2, 3, 4});
+  std::string badCrc = good;
+  badCrc[good.size() - 12 - 5] ^= 1;  // the last IDAT's CRC
+  std::string cut = Grey8(37, {rows.begin(), rows.end() - 1}, {0, 1, 2, 3, 4});
+  cut.replace(16 + 4, 4, BigEndian(9));  // IHDR claims a row more than the data holds
+  const std::string ihdrPart = cut.substr(8, 25);
+  cut.replace(8, 25, Chunk("IHDR", ihdrPart.substr(8, 13)));  // with its CRC mended
+  const struct {
+    const char* what;
+    std::string file;
+    bool reads;
+    bool plain;  // decoded in one pass, not left to libpng
+  } cases[] = {
+      {"every filter", good, true, true},
+      {"text between", Grey8(37, rows, {4, 3}, Chunk("tEXt", std::string("a\0b", 3))), true, true},
+      // libpng reads past a palette in a grey file; the one-pass decoder leaves it to libpng.
+      {"palette chunk", Grey8(37, rows, {2}, Chunk("PLTE", std::string(3, '\0'))), true, false},
+      {"filter type 5", Grey8(37, rows, {1, 5}), false, false},
+      {"idat crc", badCrc, false, false},
+      {"a row short", cut, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodedImage image;
+    std::string imageError;
+    const bool viaImage = Read(c.file, ReadPurpose::Grey, image, imageError);
+    std::vector<std::uint8_t> levels;
+    std::string rowsError;
+    const bool viaRows = ReadIntoRows(c.file, levels, rowsError);
+    EXPECT_EQ(viaRows, viaImage);
+    EXPECT_EQ(viaRows, c.reads) << rowsError;
+    EXPECT_EQ(rowsError, imageError);
+    std::vector<std::uint8_t> plain(37 * 9);
+    const GreyRowTarget into{[](std::uint32_t, std::uint32_t, int) { return true; },
+                             [&](std::uint32_t y) -> void* { return plain.data() + 37 * y; }};
+    DecodedImage unused;
+    EXPECT_EQ(DecodePlainGreyPng(reinterpret_cast<const std::uint8_t*>(c.file.data()),
+                                 c.file.size(), ReadLimits{}, unused, into),
+              c.plain);
+    if (!viaImage || !viaRows) continue;
+    ASSERT_EQ(levels.size(), 37u * 9u);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      ASSERT_EQ(levels[i], rows[i / 37][i % 37]) << i;
+      ASSERT_EQ(image.samples[i], levels[i]) << i;
+    }
+  }
 }
 
 }  // namespace

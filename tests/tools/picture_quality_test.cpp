@@ -237,6 +237,33 @@ TEST_F(SterexRenderTool, OversampledPictureIsTheCoresAveragedPicture) {
   }
 }
 
+// A 16-bit map of levels 257 x L gives the oversampled picture of the 8-bit map of L, and
+// a pattern fitted at the fine strips: the deep set-up takes the same path.
+TEST_F(SterexRenderTool, OversampledSixteenBitMapIsTheEightBitOnes) {
+  std::vector<std::uint16_t> eight, sixteen;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int level = (x + y / 2) * 255 / 439;
+      eight.push_back(static_cast<std::uint16_t>(level));
+      sixteen.push_back(static_cast<std::uint16_t>(257 * level));
+    }
+  }
+  ASSERT_TRUE(WriteTestPng((dir_ / "eight.png").string(), 320, 240, 1, 8, eight));
+  ASSERT_TRUE(WriteTestPng((dir_ / "sixteen.png").string(), 320, 240, 1, 16, sixteen));
+  WriteAll(dir_ / "p.bmp", ColumnPattern(40));
+  for (const char* map : {"eight.png", "sixteen.png"}) {
+    const ToolRun run = Tool({"--surface", map, "--pattern", "p.bmp", "--fit-pattern",
+                              "--oversample", "4", "-o", std::string(map) + ".out.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> a = ReadRgbPng(dir_ / "eight.png.out.png", width, height);
+  EXPECT_EQ(width, 800);
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(ReadRgbPng(dir_ / "sixteen.png.out.png", width, height), a);
+}
+
 // The guides' marks of an oversampled picture stand where they do without oversampling,
 // in the picture's pixels, drawn in its brightest and darkest colours.
 TEST_F(SterexRenderTool, GuidesOnAnOversampledPicture) {

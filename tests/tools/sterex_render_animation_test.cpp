@@ -216,7 +216,11 @@ TEST_F(SterexRenderAnimation, OptionsThatDoNotFitAreRefused) {
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
-  // --animate makes a GIF whatever the name.
+  // --animate makes a GIF whatever the name, to standard output too.
+  const ToolRun piped = Tool(Args({"--surface", "f1.png", "f1.png", "--animate", "-o", "-"}));
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out.substr(0, 6), "GIF89a");
+  EXPECT_EQ(piped.out.back(), ';');
   ASSERT_EQ(Tool(Args({"--surface", "f1.png", "--animate", "-o", "scene.anim"})).status, 0);
   EXPECT_EQ(ReadAll(dir_ / "scene.anim").substr(0, 6), "GIF89a");
 }

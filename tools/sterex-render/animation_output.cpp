@@ -1,5 +1,7 @@
 #include "animation_output.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <mutex>
 
@@ -7,6 +9,7 @@
 #include "image/gif/gif_file.h"
 #include "image/gif/gif_frame.h"
 #include "image/readers/image_size.h"
+#include "options.h"
 #include "picture_output.h"
 
 namespace {
@@ -93,8 +96,14 @@ int WriteAnimation(const AnimationRun& run, RunConsole& console) {
                           states[i].error);
   };
   stages.append = [&](std::size_t i) {
-    if (i == 0 && !file.Begin(run.outputPath, width, height, palette, run.plays, states[0].error))
-      return false;
+    if (i == 0) {
+      const bool begun =
+          run.outputPath == kStandardOutputName
+              ? file.BeginStream(STDOUT_FILENO, "standard output", width, height, palette,
+                                 run.plays, states[0].error)
+              : file.Begin(run.outputPath, width, height, palette, run.plays, states[0].error);
+      if (!begun) return false;
+    }
     const bool ok = file.Append(states[i].frame, states[i].error);
     states[i].frame = GifFrame{};
     return ok;

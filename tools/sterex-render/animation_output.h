@@ -13,9 +13,9 @@
 
 struct AnimationRun {
   std::vector<std::string> names;  // each frame's surface file, for messages ("" for none)
-  std::string outputPath;
-  int delay = 10;  // hundredths of a second per frame
-  int plays = 0;   // 0: for ever
+  std::string outputPath;          // "-": standard output, written as it goes
+  int delay = 10;                  // hundredths of a second per frame
+  int plays = 0;                   // 0: for ever
   unsigned encoders = 1;
   // The colours of every picture: the pattern, or one of the random-dot patterns.
   const BYTE* colours = nullptr;

@@ -226,7 +226,7 @@ bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
   RunConsole& console = run.console;
   // Random dots are made as wide as the widest strip, and fitted again at finer columns.
   const PictureQuality quality{options.fitPattern || options.randomDots, options.randomDots,
-                               options.oversample};
+                               options.oversample, run.threads};
   std::string warning;
   if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
   if (!warning.empty())
@@ -363,7 +363,10 @@ int RunTool(int argc, char** argv) {
     frames.outputPath = options.outputPath;
     frames.delay = FrameDelay(options.fps, options.delayMs);
     frames.plays = options.plays;
-    frames.encoders = std::max(1u, threads / 2);
+    // Encoding a frame takes a fraction of the core-time of rendering it: a few encoders
+    // keep up, and more would only take cores from the rows (measured on 15 cores: 2 to
+    // 4 encoders run 120 frames in about 0.55 s, 7 in 0.8 s, 15 in 0.75 s).
+    frames.encoders = std::clamp(threads / 4, 1u, 4u);
     frames.colours = options.randomDots ? dotColours.get() : pattern.get();
     frames.read = [&](std::size_t i, std::string& reason) {
       return FailingWithoutMemory(

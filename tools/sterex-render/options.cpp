@@ -240,7 +240,8 @@ const ToolOption kOptions[] = {
      .section = Section::Animation,
      .help = "make one animated GIF of the surfaces, one frame each in the order\n"
              "given (a shell glob such as f*.png gives them sorted); the same as\n"
-             "an output name ending in .gif. Every frame is the picture a run on\n"
+             "an output name ending in .gif (and with -o -, a GIF to standard\n"
+             "output). Every frame is the picture a run on\n"
              "that surface alone makes; after the first, each frame stores only\n"
              "the rectangle that changed. The GIF's colours are the pattern's.\n"
              "The depth maps must all have the size of the first, and a frame\n"
@@ -550,8 +551,8 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
       error = "--format goes with --output-dir (an animation is a GIF file)";
       return false;
     }
-    if (options.outputPath.empty() || options.outputPath == kStandardOutputName) {
-      error = "no output file: give -o NAME.gif";
+    if (options.outputPath.empty()) {
+      error = "no output file: give -o NAME.gif, or --animate -o - for standard output";
       return false;
     }
     return true;

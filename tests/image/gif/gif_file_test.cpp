@@ -1,6 +1,7 @@
 // The animation file: the loop extension, and a file that is whole or absent.
 #include "image/gif/gif_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "gif_decoded.h"
 #include "gif_pictures.h"
@@ -104,6 +106,72 @@ TEST_F(GifFile, ReplacesAnExistingFileOnlyWhenFinished) {
   EXPECT_EQ(fs::status(path).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Names(), (std::vector<std::string>{"link.gif", "scene.gif"}));
+}
+
+TEST_F(GifFile, WritesTheFileLinksLeadToAndStreamsInPlace) {
+  std::string error;
+  const auto write = [&](const std::string& path) {
+    GifAnimationFile file;
+    return BeginWithFrame(file, path, 0, error) && file.Finish(error);
+  };
+  const auto isGif = [](const fs::path& path) { return Contents(path).substr(0, 6) == "GIF89a"; };
+
+  // A chain of relative links: the file at its end is replaced, the links stay.
+  fs::create_directories(dir_ / "sub");
+  { std::ofstream(dir_ / "sub" / "c.gif") << "old"; }
+  fs::create_symlink("sub/c.gif", dir_ / "b.gif");
+  fs::create_symlink("b.gif", dir_ / "a.gif");
+  ASSERT_TRUE(write((dir_ / "a.gif").string())) << error;
+  EXPECT_TRUE(isGif(dir_ / "sub" / "c.gif"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "a.gif"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "b.gif"));
+
+  // A dangling link makes the file it names.
+  fs::create_symlink("made.gif", dir_ / "dangling.gif");
+  ASSERT_TRUE(write((dir_ / "dangling.gif").string())) << error;
+  EXPECT_TRUE(isGif(dir_ / "made.gif"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.gif"));
+
+  // Through a descriptor's link in /proc, as /dev/stdout leads to a file the shell opened:
+  // the file is replaced, and the link is never touched.
+  const int open_fd = ::open((dir_ / "shell.gif").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(open_fd, 0);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(open_fd), dir_ / "stdout.gif");
+  ASSERT_TRUE(write((dir_ / "stdout.gif").string())) << error;
+  EXPECT_TRUE(isGif(dir_ / "shell.gif"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "stdout.gif"));
+  // ... and one that leads to a file no longer in any folder has no name to replace.
+  fs::remove(dir_ / "shell.gif");
+  EXPECT_FALSE(write((dir_ / "stdout.gif").string()));
+  EXPECT_NE(error.find("cannot find the file's name"), std::string::npos) << error;
+  ::close(open_fd);
+
+  // A FIFO is written in place, as its reader takes it.
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = Contents(dir_ / "fifo"); });
+  EXPECT_TRUE(write((dir_ / "fifo").string())) << error;
+  reader.join();
+  EXPECT_EQ(read.substr(0, 6), "GIF89a");
+  EXPECT_EQ(read.back(), ';');
+  EXPECT_TRUE(write("/dev/null")) << error;
+
+  // An open descriptor, left open.
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  GifFrame frame;
+  GifAnimationFile stream;
+  ASSERT_TRUE(stream.BeginStream(pipe_fds[1], "standard output", 6, 5, palette_, 0, error));
+  ASSERT_TRUE(EncodeGifFrame(palette_, nullptr, picture_.get(), 7, frame, error));
+  ASSERT_TRUE(stream.Append(frame, error) && stream.Finish(error)) << error;
+  EXPECT_EQ(::write(pipe_fds[1], "!", 1), 1) << "still open";
+  ::close(pipe_fds[1]);
+  std::string piped;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) piped.append(buffer, n);
+  ::close(pipe_fds[0]);
+  EXPECT_EQ(piped.size(), stream.Size() + 1);
+  EXPECT_EQ(piped.substr(0, 6), "GIF89a");
 }
 
 TEST_F(GifFile, RefusesWhatCannotBeWrittenWithTheReason) {

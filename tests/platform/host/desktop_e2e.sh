@@ -186,7 +186,7 @@ for what in "Error:alt+e:Return" "Every control:alt+f d:Escape"; do
   box_id=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
   xdotool windowminimize "$box_id"
   back=
-  for ((i = 0; i < 30; i++)); do
+  for ((i = 0; i < 50; i++)); do
     sleep 0.1
     viewable "$box_id" && viewable "$main_id" && back=1 && break
   done

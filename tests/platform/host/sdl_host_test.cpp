@@ -572,13 +572,14 @@ TEST_F(SdlHost, BeepRingsTheServersBellForTheProgramsWindow) {
   unsigned long window = 0;
   // With no window there is nothing to ring for, and nothing breaks.
   m_host->beep(0);
-  EXPECT_EQ(watcher.Bells(std::chrono::milliseconds(200), &window), 0);
+  EXPECT_EQ(watcher.Bells(1, std::chrono::milliseconds(200), &window), 0);
 
   const SurfaceId id = Shown(40, 40, 120, 80, "bell", host::kSurfaceDecorated);
   m_host->beep(0);
   m_host->beep(0);
-  EXPECT_EQ(watcher.Bells(std::chrono::milliseconds(500), &window), 2);
+  EXPECT_EQ(watcher.Bells(2, std::chrono::seconds(5), &window), 2);
   EXPECT_EQ(window, host::detail::SdlNativeWindow(id));
+  EXPECT_EQ(watcher.Bells(1, std::chrono::milliseconds(200), &window), 0) << "one per beep";
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 

@@ -67,11 +67,11 @@ BellWatcher::~BellWatcher() {
   if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
 }
 
-int BellWatcher::Bells(std::chrono::milliseconds during, unsigned long* window) {
+int BellWatcher::Bells(int enough, std::chrono::milliseconds most, unsigned long* window) {
   auto* d = static_cast<Display*>(m_display);
   int bells = 0;
-  const auto until = std::chrono::steady_clock::now() + during;
-  while (std::chrono::steady_clock::now() < until) {
+  const auto until = std::chrono::steady_clock::now() + most;
+  while (bells < enough && std::chrono::steady_clock::now() < until) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);

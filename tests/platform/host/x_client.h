@@ -32,8 +32,9 @@ class BellWatcher {
 
   // False when the server cannot be reached or has no keyboard extension.
   bool ok() const { return m_ok; }
-  // The bells rung during the time; `window` gets the window the last one was rung for.
-  int Bells(std::chrono::milliseconds during, unsigned long* window);
+  // The bells rung until `enough` have been or the time has passed; `window` gets the
+  // window the last one was rung for.
+  int Bells(int enough, std::chrono::milliseconds most, unsigned long* window);
 
  private:
   void* m_display = nullptr;  // Display*

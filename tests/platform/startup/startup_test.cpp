@@ -67,4 +67,42 @@ TEST(Startup, RunProgramCallsTheStartUpOnceAndReturnsItsResult) {
   unsetenv("STEREX_HOST");
 }
 
+HWND g_left[2] = {0, 0};
+int g_destroyed = 0;
+
+LRESULT CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) ++g_destroyed;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+int LeavesWindowsOpen(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CountingProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = "StartupLeftOpen";
+  RegisterClass(&wc);
+  g_left[0] = CreateWindow("StartupLeftOpen", "one", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, 0, 0,
+                           instance, nullptr);
+  // An owned window with a child control, as the help viewer is.
+  g_left[1] = CreateWindow("StartupLeftOpen", "two", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, g_left[0],
+                           0, instance, nullptr);
+  CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE, 1, 1, 40, 20, g_left[1], 0, instance,
+               nullptr);
+  return 3;
+}
+
+TEST(Startup, WindowsTheProgramLeftOpenAreDestroyedWhenItEnds) {
+  setenv("STEREX_HOST", "headless", 1);
+  char name[] = "sterex";
+  char* argv[] = {name};
+  EXPECT_EQ(RunProgram(1, argv, LeavesWindowsOpen), 3);
+  ASSERT_NE(g_left[0], 0);
+  ASSERT_NE(g_left[1], 0);
+  EXPECT_FALSE(IsWindow(g_left[0]));
+  EXPECT_FALSE(IsWindow(g_left[1]));
+  EXPECT_EQ(g_destroyed, 2);
+  EXPECT_EQ(GetTopWindow(0), 0);
+  unsetenv("STEREX_HOST");
+}
+
 }  // namespace

@@ -1,0 +1,143 @@
+#include "image/readers/png_plain_grey.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The chunk's CRC (of its type and data) as stored after it.
+bool CrcHolds(const std::uint8_t* chunk, std::uint32_t length) {
+  const uLong crc = crc32_z(crc32(0, nullptr, 0), chunk + 4, std::size_t{length} + 4);
+  return crc == BigEndian32(chunk + 8 + length);
+}
+
+struct Decompressor {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+int Paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a);
+  const int pb = std::abs(p - b);
+  const int pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+// Undoes the row's filter in place, one byte per pixel; `prior` is the row above,
+// unfiltered (zeros above the first). The pixel to the left is kept in a local, not read
+// back from the row. False for a filter type the format does not have.
+bool Unfilter(int type, std::uint8_t* row, const std::uint8_t* prior, std::size_t width) {
+  switch (type) {
+    case 0:
+      return true;
+    case 1: {
+      std::uint8_t left = row[0];
+      for (std::size_t i = 1; i < width; ++i)
+        row[i] = left = static_cast<std::uint8_t>(row[i] + left);
+      return true;
+    }
+    case 2:
+      for (std::size_t i = 0; i < width; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
+      return true;
+    case 3: {
+      std::uint8_t left = row[0] = static_cast<std::uint8_t>(row[0] + (prior[0] >> 1));
+      for (std::size_t i = 1; i < width; ++i) {
+        row[i] = left = static_cast<std::uint8_t>(row[i] + ((left + prior[i]) >> 1));
+      }
+      return true;
+    }
+    case 4: {
+      std::uint8_t left = row[0] = static_cast<std::uint8_t>(row[0] + prior[0]);
+      for (std::size_t i = 1; i < width; ++i) {
+        row[i] = left = static_cast<std::uint8_t>(row[i] + Paeth(left, prior[i], prior[i - 1]));
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool DecodePlainGreyPng(const std::uint8_t* data, std::size_t size, const ReadLimits& limits,
+                        DecodedImage& image, const GreyRowTarget& target) {
+  // The signature, then IHDR: 13 bytes of data.
+  if (size < 8 + 25 || BigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
+      !CrcHolds(data + 8, 13))
+    return false;
+  const std::uint8_t* header = data + 16;
+  const std::uint32_t width = BigEndian32(header);
+  const std::uint32_t height = BigEndian32(header + 4);
+  // 8 bits, grey, deflate, the adaptive filters, no interlacing.
+  if (header[8] != 8 || header[9] != 0 || header[10] != 0 || header[11] != 0 || header[12] != 0)
+    return false;
+  if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu ||
+      !CheckImageSize(width, height, limits).empty())
+    return false;
+
+  // The chunks after IHDR: the image data gathered, ancillary ones passed over unread.
+  std::vector<std::uint8_t> compressed;
+  bool inData = false, dataEnded = false, ended = false;
+  for (std::size_t offset = 8 + 25; !ended;) {
+    if (size - offset < 12) return false;
+    const std::uint32_t length = BigEndian32(data + offset);
+    if (length > size - offset - 12) return false;
+    const std::uint8_t* type = data + offset + 4;
+    if (std::memcmp(type, "IDAT", 4) == 0) {
+      if (dataEnded || !CrcHolds(data + offset, length)) return false;
+      inData = true;
+      compressed.insert(compressed.end(), type + 4, type + 4 + length);
+    } else {
+      dataEnded = inData;
+      if (std::memcmp(type, "IEND", 4) == 0) {
+        ended = true;
+      } else if ((type[0] & 0x20) == 0) {
+        return false;  // another critical chunk (PLTE, an unknown one): libpng's to judge
+      }
+    }
+    offset += 12 + std::size_t{length};
+  }
+  if (!inData) return false;
+
+  const std::size_t rowBytes = std::size_t{width} + 1;  // the filter type, then the levels
+  // Not zeroed: the inflate writes every byte, and the check below makes sure it did.
+  std::unique_ptr<std::uint8_t[]> raw(new (std::nothrow) std::uint8_t[rowBytes * height]);
+  if (!raw) return false;
+  const std::unique_ptr<libdeflate_decompressor, Decompressor> inflater(
+      libdeflate_alloc_decompressor());
+  std::size_t produced = 0;
+  if (!inflater ||
+      libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.get(),
+                                 rowBytes * height, &produced) != LIBDEFLATE_SUCCESS ||
+      produced != rowBytes * height)
+    return false;
+  compressed = {};
+
+  if (!target.start(width, height, 8)) return false;
+  const std::vector<std::uint8_t> zeros(width, 0);
+  const std::uint8_t* prior = zeros.data();
+  for (std::uint32_t y = 0; y < height; ++y) {
+    std::uint8_t* row = raw.get() + std::size_t{y} * rowBytes;
+    if (!Unfilter(row[0], row + 1, prior, width)) return false;
+    std::memcpy(target.row(y), row + 1, width);
+    prior = row + 1;
+  }
+  image.width = width;
+  image.height = height;
+  image.layout = ImageLayout::Grey;
+  image.bits = 8;
+  return true;
+}
