@@ -13,6 +13,7 @@
 #include "image/dib.h"
 #include "image/dibfile.h"
 #include "image_fixtures.h"
+#include "tests/image/memory_limit.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -303,6 +304,18 @@ TEST_F(SterexRenderInputs, APatternsShortHeaderGivesAPictureWithTheFullHeader) {
   ASSERT_EQ(fromShort.height, 120);
   EXPECT_EQ(fromShort.rows, fromFull.rows);
   EXPECT_EQ(fromShort.colours, fromFull.colours);
+}
+
+// A true-colour pattern of more than 4.2 M pixels, which the colour reduction handles in its
+// low-memory mode, is reduced like a small one (its colour, black, in every strip).
+TEST_F(SterexRenderInputs, ALargeTrueColourPatternIsReduced) {
+  ASSERT_TRUE(memory_testing::WriteBlankPng((dir_ / "large.png").string(), 2500, 2100, 2));
+  const ToolRun run = Tool(With({"--function", "202", "--pattern", "large.png", "-o", "p.bmp"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const Picture picture = ReadPicture(dir_ / "p.bmp");
+  ASSERT_EQ(picture.height, 120);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(picture.colours[picture.rows[0][x]], 0u) << x;
 }
 
 TEST_F(SterexRenderInputs, RandomDotsAreReproducibleAndAsWideAsTheWidestStrip) {
