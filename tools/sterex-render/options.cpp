@@ -653,6 +653,7 @@ Examples:
 
 A video from the frames: write them as PNG into a folder, where each keeps its name
 (scene/f001.png gives frames/f001.png, so the order survives), then, with ffmpeg:
+  mkdir frames
   sterex-render --surface scene/f*.png --output-dir frames --format png
   ffmpeg -framerate 10 -pattern_type glob -i 'frames/*.png' -pix_fmt yuv420p scene.mp4
 
