@@ -1,7 +1,9 @@
 // "&Go!": the computing mode around the picture generation.
-#include "app/state/app_state.h"
+#include <new>
+
 #include "app/commands.h"
 #include "app/settings/scene_settings.h"
+#include "app/state/app_state.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menus/menu.h"
 #include "platform/user/user.h"
@@ -25,10 +27,17 @@ void GoCommand(HWND window) {
   if (SceneSettings.Cols > 0 && SceneSettings.Rows > 0)
     AppState.Picture = DibCreate(AppState.Pattern, SceneSettings.Cols, SceneSettings.Rows);
   InvalidateRect(window, nullptr, TRUE);
-  if (AppState.Picture)
-    RenderPicture(window);
-  else
+  if (AppState.Picture) {
+    // The render core refuses a set-up it has no memory for; anything else that runs out
+    // during the computation ends it here, with the normal mode back, not the program.
+    try {
+      RenderPicture(window);
+    } catch (const std::bad_alloc&) {
+      MessageBox(window, "Not enough memory to compute the picture.", "Error", MB_ICONEXCLAMATION);
+    }
+  } else {
     MessageBox(window, "Cannot create DIB picture.", "Error", MB_ICONEXCLAMATION);
+  }
 
   MessageBeep(0);
   AppState.Computing = 0;

@@ -1,5 +1,7 @@
 #include "app/image_files.h"
 
+#include <new>
+
 #include "image/dib_handle.h"
 #include "image/dibfile.h"
 #include "image/readers/image_file.h"
@@ -43,9 +45,7 @@ PackedDib NearestEightBit(const DeepSurface& deep) {
   return dib;
 }
 
-}  // namespace
-
-bool ReadSurfaceImage(const char* path, SurfaceImage& surface, ImageRefusal& refusal) {
+bool ReadSurfaceFromFile(const char* path, SurfaceImage& surface, ImageRefusal& refusal) {
   DecodedImage image;
   std::string reason;
   if (IsPngOrJpeg(path)) {
@@ -83,7 +83,7 @@ bool ReadSurfaceImage(const char* path, SurfaceImage& surface, ImageRefusal& ref
   return true;
 }
 
-PackedDib ReadPatternImage(const char* path, const char* cannotOpen, ImageRefusal& refusal) {
+PackedDib ReadPatternFromFile(const char* path, const char* cannotOpen, ImageRefusal& refusal) {
   DecodedImage image;
   std::string reason;
   if (IsPngOrJpeg(path)) {
@@ -110,4 +110,26 @@ PackedDib ReadPatternImage(const char* path, const char* cannotOpen, ImageRefusa
     return nullptr;
   }
   return pattern.release();
+}
+
+}  // namespace
+
+// The sizes of a file's buffers come from the file: running out of memory for them is a
+// refusal like a broken file, and the old image stays.
+bool ReadSurfaceImage(const char* path, SurfaceImage& surface, ImageRefusal& refusal) {
+  try {
+    return ReadSurfaceFromFile(path, surface, refusal);
+  } catch (const std::bad_alloc&) {
+    refusal = ImageRefusal{kCannotOpenSurface, "not enough memory to read it"};
+    return false;
+  }
+}
+
+PackedDib ReadPatternImage(const char* path, const char* cannotOpen, ImageRefusal& refusal) {
+  try {
+    return ReadPatternFromFile(path, cannotOpen, refusal);
+  } catch (const std::bad_alloc&) {
+    refusal = ImageRefusal{cannotOpen, "not enough memory to read it"};
+    return nullptr;
+  }
 }

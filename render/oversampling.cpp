@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "app/settings/scene_settings.h"
 #include "platform/le_bytes.h"
@@ -130,7 +134,7 @@ PackedDib DibCreateTrueColour(std::int16_t width, std::int16_t height) {
   return DibCreate(head, width, height);
 }
 
-PackedDib DibAverageColumns(const BYTE* fine, int factor) {
+PackedDib DibAverageColumns(const BYTE* fine, int factor, unsigned threads) {
   if (factor < 1 || factor > 8 || DibBitCount(fine) != 8) return nullptr;
   const int fineWidth = DibWidth(fine);
   const int rows = DibHeight(fine);
@@ -154,7 +158,7 @@ PackedDib DibAverageColumns(const BYTE* fine, int factor) {
 
   const DWORD fineBytes = DibRowBytes(fine);
   const DWORD outBytes = DibRowBytes(out);
-  for (int r = 0; r < rows; ++r) {
+  const auto averageRow = [&](int r) {
     const BYTE* in = DibBits(fine) + static_cast<std::size_t>(r) * fineBytes;
     BYTE* pixel = DibBits(out) + static_cast<std::size_t>(r) * outBytes;
     for (int x = 0; x < width; ++x, in += factor, pixel += 3) {
@@ -167,6 +171,20 @@ PackedDib DibAverageColumns(const BYTE* fine, int factor) {
       }
       for (int c = 0; c < 3; ++c) pixel[c] = Encoded(t, sum[c], factor);
     }
+  };
+  std::atomic<int> next{0};
+  const auto work = [&] {
+    for (int r; (r = next.fetch_add(1, std::memory_order_relaxed)) < rows;) averageRow(r);
+  };
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < std::min<unsigned>(threads, static_cast<unsigned>(rows)); ++i) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads: the rows get done all the same
+    }
   }
+  work();
+  for (std::thread& worker : workers) worker.join();
   return out;
 }

@@ -32,8 +32,9 @@ RenderRefusal RenderSetupOversampledDeep(const BYTE* pattern, const DeepSurface&
 // colour table, sRGB decoded, averaged, encoded and rounded to 8 bits a channel), so a
 // pixel whose columns hold one colour keeps it exactly. A 24-bit packed DIB of
 // width / factor by the same height; null when the width is not a multiple of factor
-// (factor 1 to 8), the image is not 8-bit or the block cannot be had.
-PackedDib DibAverageColumns(const BYTE* fine, int factor);
+// (factor 1 to 8), the image is not 8-bit or the block cannot be had. The rows are shared
+// among up to `threads` threads; the picture is the same for any number.
+PackedDib DibAverageColumns(const BYTE* fine, int factor, unsigned threads = 1);
 
 // A 24-bit packed DIB (40-byte header, no colour table), every pixel black; null for a
 // size not above 0 or when the block cannot be had.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "app/settings/scene_settings.h"
@@ -213,9 +214,7 @@ RenderRefusal SetUpDepthModel(const w16::BYTE* pattern, w16::BYTE* picture) {
   return RenderRefusal::None;
 }
 
-}  // namespace
-
-RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w16::BYTE* picture) {
+RenderRefusal SetUpFlat(const w16::BYTE* pattern, const w16::BYTE* surface, w16::BYTE* picture) {
   if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) return r;
   if (RenderRefusal r = CheckImages(pattern, surface, picture); r != RenderRefusal::None) return r;
   StartState(pattern, picture);
@@ -229,8 +228,7 @@ RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w1
   return SetUpDepthModel(pattern, picture);
 }
 
-RenderRefusal RenderSetupDeep(const w16::BYTE* pattern, const DeepSurface& surface,
-                              w16::BYTE* picture) {
+RenderRefusal SetUpDeep(const w16::BYTE* pattern, const DeepSurface& surface, w16::BYTE* picture) {
   if (RenderRefusal r = RenderCheckSettings(); r != RenderRefusal::None) return r;
   if (RenderRefusal r = CheckDeepImages(pattern, surface, picture); r != RenderRefusal::None)
     return r;
@@ -244,6 +242,28 @@ RenderRefusal RenderSetupDeep(const w16::BYTE* pattern, const DeepSurface& surfa
   s.SurfaceRowLevels = surface.rowLevels;
   s.DeepLevelValues = DeepLevelTable();
   return SetUpDepthModel(pattern, picture);
+}
+
+// The set-up's tables are sized by the surface and the picture: running out of memory
+// while making them is a refusal like the others, not an abort.
+template <typename SetUp>
+RenderRefusal RefusingWithoutMemory(SetUp setUp) {
+  try {
+    return setUp();
+  } catch (const std::bad_alloc&) {
+    return RenderRefusal::NoMemory;
+  }
+}
+
+}  // namespace
+
+RenderRefusal RenderSetup(const w16::BYTE* pattern, const w16::BYTE* surface, w16::BYTE* picture) {
+  return RefusingWithoutMemory([&] { return SetUpFlat(pattern, surface, picture); });
+}
+
+RenderRefusal RenderSetupDeep(const w16::BYTE* pattern, const DeepSurface& surface,
+                              w16::BYTE* picture) {
+  return RefusingWithoutMemory([&] { return SetUpDeep(pattern, surface, picture); });
 }
 
 void CopyPatternStrip(std::int16_t row, std::int16_t last) {

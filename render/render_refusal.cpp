@@ -79,6 +79,8 @@ std::string RenderRefusalMessage(RenderRefusal refusal) {
           "no depth: the surface lies too near the picture plane or in front of it, or "
           "EyeDistance %g mm is too small for PixelSize %g mm",
           s.EyeDistance, s.PixelSize);
+    case RenderRefusal::NoMemory:
+      return "not enough memory to compute the picture";
   }
   return "unknown refusal";
 }

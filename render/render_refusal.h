@@ -24,6 +24,7 @@ enum class RenderRefusal {
   PictureMismatch,  // no picture, or not 8 bits of Cols by Rows
   CellSizeZero,     // the surface would cover no width or height in the scene
   NoPatternStrip,   // no row has a strip of two or more columns to repeat
+  NoMemory,         // the set-up's tables (sized by the surface and the picture) do not fit
 };
 
 // The message for a refusal, one line. The first two are exactly the program's message

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "image/readers/jpeg_reader.h"
 #include "image/readers/png_reader.h"
@@ -50,7 +51,12 @@ bool ReadFileBytes(const std::string& path, std::uint64_t maxBytes,
             std::to_string(maxBytes) + " are read";
     return false;
   }
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  try {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to read the file (" + std::to_string(info.st_size) + " bytes)";
+    return false;
+  }
   if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
     error = "the file cannot be read to its end";
     return false;
@@ -123,7 +129,13 @@ bool DecodeDib(const BYTE* dib, ReadPurpose purpose, const ReadLimits& limits, D
     if (!grey) image.palette = table;
   }
   const std::size_t perPixel = image.layout == ImageLayout::Rgb ? 3 : 1;
-  image.samples.assign(static_cast<std::size_t>(width) * height * perPixel, 0);
+  try {
+    image.samples.assign(static_cast<std::size_t>(width) * height * perPixel, 0);
+  } catch (const std::bad_alloc&) {
+    image = DecodedImage{};
+    error = "not enough memory to read the image";
+    return false;
+  }
   const BYTE* bits = DibBits(dib);
   for (std::uint32_t y = 0; y < height; ++y) {
     const BYTE* row = bits + static_cast<std::size_t>(height - 1 - y) * DibRowBytes(dib);

@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <csetjmp>
+#include <new>
 #include <vector>
 
 namespace {
@@ -134,8 +135,19 @@ bool ReadJpegData(const std::uint8_t* data, std::size_t size, ReadPurpose purpos
   errors.base.error_exit = OnError;
   errors.base.emit_message = OnMessage;
   JpegState state{purpose, limits, &image, "", {}};
-  const bool decoded = Decode(cinfo, errors, data, size, state);
+  bool decoded = false;
+  bool memory = true;
+  try {  // the samples' size comes from the file
+    decoded = Decode(cinfo, errors, data, size, state);
+  } catch (const std::bad_alloc&) {
+    memory = false;
+  }
   jpeg_destroy_decompress(&cinfo);
+  if (!memory) {
+    image = DecodedImage{};
+    error = "not enough memory to read the JPEG file";
+    return false;
+  }
   if (!decoded) {
     image = DecodedImage{};
     if (state.error.rfind("the ", 0) == 0) {

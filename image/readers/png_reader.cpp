@@ -6,6 +6,7 @@
 #include <bit>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "image/readers/png_plain_grey.h"
@@ -285,8 +286,19 @@ bool ReadPngData(const std::uint8_t* data, std::size_t size, ReadPurpose purpose
     error = "not enough memory to read the PNG file";
     return false;
   }
-  const bool decoded = Decode(png, info, state);
+  bool decoded = false;
+  bool memory = true;
+  try {  // the buffers' sizes come from the file
+    decoded = Decode(png, info, state);
+  } catch (const std::bad_alloc&) {
+    memory = false;
+  }
   png_destroy_read_struct(&png, &info, nullptr);
+  if (!memory) {
+    image = DecodedImage{};
+    error = "not enough memory to read the PNG file";
+    return false;
+  }
   if (!decoded) {
     image = DecodedImage{};
     // This reader's own reasons begin with "the"; libpng's are quoted as the cause.

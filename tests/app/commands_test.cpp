@@ -20,6 +20,7 @@
 #include "surface/generate_surface.h"
 #include "tests/app/commands_fixture.h"
 #include "tests/image/bmp_builder.h"
+#include "tests/image/memory_limit.h"
 
 namespace app_test {
 namespace {
@@ -343,6 +344,77 @@ TEST_F(SterexCommands, SaveOutputProposesANameOfItsOwnInTheLastFolder) {
   ASSERT_EQ(boxes.size(), 1u) << "stereogram.bmp is there: replace it?";
   EXPECT_NE(boxes[0].text.find("already exists"), std::string::npos) << boxes[0].text;
   EXPECT_TRUE(steps.empty());
+}
+
+// Under a lowered address-space limit: a file too large to read is refused like a broken
+// one, and a picture whose set-up has no memory is refused; the images stay, the normal
+// mode comes back, and with the limit gone the same picture is computed.
+TEST_F(SterexCommands, NoMemoryIsRefusedAndTheImagesStay) {
+  if (memory_testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer reserves the space";
+  if (!memory_testing::InFreshProcess()) {
+    EXPECT_EQ(memory_testing::RunThisTestAlone(), 0) << "its own output is above";
+    return;
+  }
+  // 8192 by 8192 RGB: 400 MB of samples from a file of 900 KB; and a file of 600 MB that
+  // takes no room on disk.
+  const fs::path wide = dir / "cwd" / "wide.png";
+  ASSERT_TRUE(memory_testing::WriteBlankPng(wide.string(), 8192, 8192, 2));
+  const fs::path huge = dir / "cwd" / "huge.png";
+  std::ofstream(huge, std::ios::binary) << "\x89PNG\r\n\x1a\n";
+  ASSERT_EQ(truncate(huge.c_str(), 600000000), 0);
+  const PackedDib pattern = AppState.Pattern;
+  const PackedDib surface = AppState.Surface;
+  ASSERT_NE(pattern, nullptr);
+  ASSERT_NE(surface, nullptr);
+  const struct {
+    const fs::path& file;
+    WORD command;
+    const char* message;
+  } reads[] = {
+      {wide, IDM_LOADPATTERN,
+       "Cannot open DIB pattern file !\nnot enough memory to read the PNG file"},
+      {huge, IDM_OPENSURFACE,
+       "Cannot open DIB surface file !\nnot enough memory to read the file (600000000 bytes)"},
+  };
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.file.filename().string());
+    boxes.clear();
+    Choose(c.file.string());
+    {
+      memory_testing::AddressSpaceLimit limit(memory_testing::AddressSpaceInUse() + (64u << 20));
+      ASSERT_TRUE(limit.set());
+      Command(c.command);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_EQ(AppState.Pattern, pattern);
+    EXPECT_EQ(AppState.Surface, surface);
+  }
+
+  // A surface of a million cells, whose per-cell table takes 4 MB.
+  PackedDib large = DibCreate(nullptr, 1000, 1000);
+  ASSERT_NE(large, nullptr);
+  for (DWORD i = 0; i < DibRowBytes(large) * 1000; ++i) DibBits(large)[i] = 100 + i % 7;
+  DibFree(AppState.Surface);
+  AppState.Surface = large;
+  AppState.SurfaceLevels.clear();
+  boxes.clear();
+  {
+    memory_testing::AddressSpaceLimit limit(memory_testing::AddressSpaceInUse() + (2u << 20));
+    ASSERT_TRUE(limit.set());
+    Command(IDM_GO);
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "not enough memory to compute the picture");
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(AppState.Computing, 0);
+  EXPECT_NE(GetMenu(window), AppState.StopMenu);
+  EXPECT_EQ(AppState.Surface, large);
+  EXPECT_EQ(AppState.Pattern, pattern);
+  boxes.clear();
+  Command(IDM_GO);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(PictureBytes(), ReferencePicture());
 }
 
 TEST_F(SterexCommands, AboutPausesTheComputationAndHelpOpensBesideIt) {

@@ -176,6 +176,11 @@ TEST(RenderOversampling, BlendsOnlyAtFractionalSeparations) {
     EXPECT_EQ(strip, average ? 360 : 327);
     ASSERT_EQ(RenderRowsOnThreads(AllCores()).refusal, RenderRefusal::None);
     Dib picture(DibAverageColumns(fine.get(), 4));
+    Dib onThreads(DibAverageColumns(fine.get(), 4, 7));
+    EXPECT_EQ(
+        std::memcmp(picture.get(), onThreads.get(),
+                    DibBits(picture.get()) - picture.get() + DibRowBytes(picture.get()) * 600),
+        0);
     int blendsInStrip = 0, blendsAfter = 0;
     for (int row = 0; row < 600; ++row) {
       for (int x = 0; x < 800; ++x) {

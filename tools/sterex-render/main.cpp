@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <system_error>
@@ -108,6 +109,19 @@ void GenerateSurface(PackedDib surface, int id, unsigned threads) {
   }
   work();
   for (std::thread& worker : workers) worker.join();
+}
+
+// Runs one stage of a picture. Its buffers are sized by the inputs and the settings, so
+// running out of memory fails that picture with the one reason, as any other failure does,
+// instead of ending the run (a stage may run on a thread of its own).
+template <typename Stage>
+bool FailingWithoutMemory(std::string& error, Stage stage) {
+  try {
+    return stage();
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory";
+    return false;
+  }
 }
 
 // One picture to make: from a surface file, or from the function when `surfacePath` is
@@ -212,7 +226,7 @@ bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
   RunConsole& console = run.console;
   // Random dots are made as wide as the widest strip, and fitted again at finer columns.
   const PictureQuality quality{options.fitPattern || options.randomDots, options.randomDots,
-                               options.oversample};
+                               options.oversample, run.threads};
   std::string warning;
   if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
   if (!warning.empty())
@@ -292,9 +306,7 @@ Dib ReadSharedPattern(const ToolOptions& options, const std::string& settingsFil
   return ReadPatternFile(fallback, options.dither, error);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunTool(int argc, char** argv) {
   ToolOptions options;
   std::string error;
   if (!ParseToolOptions(argc, argv, options, error)) {
@@ -351,13 +363,16 @@ int main(int argc, char** argv) {
     frames.outputPath = options.outputPath;
     frames.delay = FrameDelay(options.fps, options.delayMs);
     frames.plays = options.plays;
-    frames.encoders = std::max(1u, threads / 2);
+    // Encoding a frame takes a fraction of the core-time of rendering it: a few encoders
+    // keep up, and more would only take cores from the rows (measured on 15 cores: 2 to
+    // 4 encoders run 120 frames in about 0.55 s, 7 in 0.8 s, 15 in 0.75 s).
+    frames.encoders = std::clamp(threads / 4, 1u, 4u);
     frames.colours = options.randomDots ? dotColours.get() : pattern.get();
     frames.read = [&](std::size_t i, std::string& reason) {
-      if (!MakeSurface(options, jobs[i], threads, surfaces[i], reason)) return false;
-      return true;
+      return FailingWithoutMemory(
+          reason, [&] { return MakeSurface(options, jobs[i], threads, surfaces[i], reason); });
     };
-    frames.make = [&](std::size_t i, Dib& picture, std::string& reason) {
+    const auto makeFrame = [&](std::size_t i, Dib& picture, std::string& reason) {
       std::string detail;
       bool made = RenderPicture(run, i, jobs[i].surfacePath, surfaces[i], picture, reason, detail);
       if (!detail.empty()) reason += "\n" + detail;
@@ -368,6 +383,9 @@ int main(int argc, char** argv) {
         made = picture != nullptr;
       }
       return made;
+    };
+    frames.make = [&](std::size_t i, Dib& picture, std::string& reason) {
+      return FailingWithoutMemory(reason, [&] { return makeFrame(i, picture, reason); });
     };
     const int status = WriteAnimation(frames, console);
     console.Finish();
@@ -381,9 +399,11 @@ int main(int argc, char** argv) {
   PictureStages stages;
   stages.count = jobs.size();
   stages.read = [&](std::size_t i) {
-    return MakeSurface(options, jobs[i], threads, states[i].surface, states[i].error);
+    return FailingWithoutMemory(states[i].error, [&] {
+      return MakeSurface(options, jobs[i], threads, states[i].surface, states[i].error);
+    });
   };
-  stages.make = [&](std::size_t i) {
+  const auto make = [&](std::size_t i) {
     JobState& state = states[i];
     bool made = RenderPicture(run, i, jobs[i].surfacePath, state.surface, state.picture,
                               state.error, state.detail);
@@ -399,13 +419,19 @@ int main(int argc, char** argv) {
     if (!made) state.picture.reset();
     return made;
   };
+  stages.make = [&](std::size_t i) {
+    const bool made = FailingWithoutMemory(states[i].error, [&] { return make(i); });
+    if (!made) states[i].picture.reset();
+    return made;
+  };
   stages.write = [&](std::size_t i) {
     const std::string& output = jobs[i].outputPath;
-    const bool written =
-        output == kStandardOutputName
-            ? WritePictureToStandardOutput(states[i].picture.get(), options.format == "png",
-                                           states[i].error, threads)
-            : WritePictureFile(output, states[i].picture.get(), states[i].error, threads);
+    const bool written = FailingWithoutMemory(states[i].error, [&] {
+      return output == kStandardOutputName
+                 ? WritePictureToStandardOutput(states[i].picture.get(), options.format == "png",
+                                                states[i].error, threads)
+                 : WritePictureFile(output, states[i].picture.get(), states[i].error, threads);
+    });
     states[i].picture.reset();
     return written;
   };
@@ -430,4 +456,16 @@ int main(int argc, char** argv) {
   }
   console.Finish();
   return failed == 0 ? 0 : kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // What runs out of memory outside a picture's stages (the pattern, the settings) ends
+  // the run with the same one line.
+  try {
+    return RunTool(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("not enough memory");
+  }
 }

@@ -240,14 +240,14 @@ const ToolOption kOptions[] = {
      .section = Section::Animation,
      .help = "make one animated GIF of the surfaces, one frame each in the order\n"
              "given (a shell glob such as f*.png gives them sorted); the same as\n"
-             "an output name ending in .gif (and with -o -, a GIF to standard\n"
-             "output). Every frame is the picture a run on\n"
-             "that surface alone makes; after the first, each frame stores only\n"
-             "the rectangle that changed. The GIF's colours are the pattern's.\n"
-             "The depth maps must all have the size of the first, and a frame\n"
-             "that cannot be made stops the run: the GIF is written whole or\n"
-             "not at all. With --average on the bias follows each frame's mean\n"
-             "level; --average off keeps the background still"},
+             "an output name ending in .gif, and with -o - the GIF goes to\n"
+             "standard output. Every frame is the picture a run on that surface\n"
+             "alone makes; after the first, each frame stores only the rectangle\n"
+             "that changed. The GIF's colours are the pattern's. The depth maps\n"
+             "must all have the size of the first, and a frame that cannot be\n"
+             "made stops the run: the GIF is written whole or not at all. With\n"
+             "--average on the bias follows each frame's mean level; --average\n"
+             "off keeps the background still"},
     {.name = "--fps",
      .argument = "N",
      .destination = &ToolOptions::fps,
@@ -651,6 +651,7 @@ Examples:
 
 A video from the frames: write them as PNG into a folder, where each keeps its name
 (scene/f001.png gives frames/f001.png, so the order survives), then, with ffmpeg:
+  mkdir frames
   sterex-render --surface scene/f*.png --output-dir frames --format png
   ffmpeg -framerate 10 -pattern_type glob -i 'frames/*.png' -pix_fmt yuv420p scene.mp4
 

@@ -84,7 +84,7 @@ bool FitAndOversample(const PictureQuality& quality, const SurfaceInput& surface
 
 bool FinishOversampled(const PictureQuality& quality, Dib& picture, std::string& error) {
   if (quality.oversample <= 1) return true;
-  Dib averaged(DibAverageColumns(picture.get(), quality.oversample));
+  Dib averaged(DibAverageColumns(picture.get(), quality.oversample, quality.threads));
   if (!averaged) {
     error = "not enough memory for the averaged picture";
     return false;

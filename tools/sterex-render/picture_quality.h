@@ -13,6 +13,7 @@ struct PictureQuality {
   bool fitPattern = false;  // widen a pattern narrower than the widest strip
   bool quietFit = false;    // ... without a warning when not fitting (a made pattern)
   int oversample = 1;       // fine columns for every picture column
+  unsigned threads = 1;     // for averaging the fine columns
 };
 
 // What the render core points at after FitAndOversample, held for the picture's rows.
