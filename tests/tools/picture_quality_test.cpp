@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/settings/scene_settings.h"
+#include "gif_decoded.h"
 #include "image/dib.h"
 #include "image/dib_widen.h"
 #include "image/dibfile.h"
@@ -166,6 +167,45 @@ TEST_F(SterexRenderTool, FitPatternLeavesNoRepeatInsideTheStrip) {
       EXPECT_EQ(rowsWithRepeats, 0);
     } else {
       EXPECT_GT(rowsWithRepeats, 500);  // every row whose strip is over 64 columns
+    }
+  }
+}
+
+// The frames of an animation share one pattern: fitted, it is widened to the strip limit
+// (119 columns for 480), so that it stands still from frame to frame while the strips are
+// 90 and 82 pixels wide; not fitted, its repeat is reported once for the whole animation.
+TEST_F(SterexRenderTool, AnimationFramesShareOneFittedPattern) {
+  const std::vector<std::uint16_t> far(64 * 48, 0), nearer(64 * 48, 100);
+  ASSERT_TRUE(WriteTestPng((dir_ / "f1.png").string(), 64, 48, 1, 8, far));
+  ASSERT_TRUE(WriteTestPng((dir_ / "f2.png").string(), 64, 48, 1, 8, nearer));
+  WriteAll(dir_ / "p.bmp", ColumnPattern(50));
+  const std::vector<std::string> scene = {"--cols",    "480", "--rows",    "60",
+                                          "--average", "off", "--pattern", "p.bmp"};
+  std::vector<std::string> args = {"--surface", "f1.png", "f2.png", "-o", "a.gif"};
+  args.insert(args.end(), scene.begin(), scene.end());
+  ToolRun run = Tool(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "sterex-render: f1.png: the pattern is 50 pixels wide, narrower than the widest strip "
+            "of this picture (90 pixels), so it repeats inside the strip; --fit-pattern widens "
+            "it\n");
+
+  args.push_back("--fit-pattern");
+  run = Tool(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  giftest::DecodedGif gif;
+  std::string error;
+  ASSERT_TRUE(giftest::DecodeGifFile((dir_ / "a.gif").string(), gif, error)) << error;
+  ASSERT_EQ(gif.frames.size(), 2u);
+  for (int y = 0; y < 60; ++y) {
+    const std::uint8_t* first = &gif.frames[0].pixels[static_cast<std::size_t>(y) * 480];
+    const std::uint8_t* second = &gif.frames[1].pixels[static_cast<std::size_t>(y) * 480];
+    for (int x = 0; x < 82; ++x) {
+      ASSERT_EQ(first[x], second[x]) << x << ", " << y;  // the same pattern under both strips
+      if (x > 0) {
+        ASSERT_GE(first[x], first[x - 1]) << x << ", " << y;  // no repeat in it
+      }
     }
   }
 }

@@ -157,6 +157,10 @@ struct Run {
   unsigned threads;
   const BYTE* pattern;  // null with --random-dots
   RunConsole& console;
+  bool animation = false;  // the pictures are the frames of one animation
+  // Set once the pattern's repeat inside the strip has been reported: an animation says
+  // it once, for its first frame that repeats the pattern.
+  std::atomic<bool>* repeatReported = nullptr;
 };
 
 // What a job holds between its stages.
@@ -225,12 +229,16 @@ bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
 
   RunConsole& console = run.console;
   // Random dots are made as wide as the widest strip, and fitted again at finer columns.
-  const PictureQuality quality{options.fitPattern || options.randomDots, options.randomDots,
-                               options.oversample, run.threads};
+  PictureQuality quality{options.fitPattern || options.randomDots, options.randomDots};
+  quality.oversample = options.oversample;
+  quality.threads = run.threads;
+  // The frames of an animation share one fitted pattern, so that it stands still.
+  quality.fitToLimit = run.animation && options.fitPattern && !options.randomDots;
   std::string warning;
   if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
-  if (!warning.empty())
-    console.Report(name.empty() || run.options.outputDir.empty() ? warning : name + ": " + warning);
+  const bool named = !name.empty() && (run.animation || !run.options.outputDir.empty());
+  if (!warning.empty() && !(run.animation && run.repeatReported->exchange(true)))
+    console.Report(named ? name + ": " + warning : warning);
   const RenderRowsResult result =
       RenderRowsOnThreads(run.threads, [&console](int done) { console.Progress(done); });
   if (result.refusal != RenderRefusal::None) {
@@ -352,7 +360,8 @@ int RunTool(int argc, char** argv) {
 
   RenderSetSetUpThreads(threads);
   RunConsole console(!options.quiet && isatty(STDERR_FILENO), SceneSettings.Rows, jobs.size());
-  const Run run{options, threads, pattern.get(), console};
+  std::atomic<bool> repeatReported{false};
+  const Run run{options, threads, pattern.get(), console, animation, &repeatReported};
   if (animation) {
     std::vector<SurfaceInput> surfaces(jobs.size());
     Dib dotColours;

@@ -122,7 +122,9 @@ const ToolOption kOptions[] = {
      .help = "widen a pattern narrower than the widest strip the picture needs\n"
              "to that strip (its columns repeated), so that no strip repeats it:\n"
              "a repeat inside the strip can make the eyes lock at a wrong depth.\n"
-             "Without it such a pattern is used as it is, with a warning"},
+             "Without it such a pattern is used as it is, with a warning. In an\n"
+             "animation every frame takes the pattern widened to a quarter of\n"
+             "the picture, the widest strip any frame can have, so it stands still"},
     {.name = "--random-dots",
      .argument = "[N[:SEED]]",
      .destination = &ToolOptions::randomDots,

@@ -61,15 +61,17 @@ bool FitAndOversample(const PictureQuality& quality, const SurfaceInput& surface
   }
 
   const int widestFine = RenderWidestStrip();
-  if (widestFine >= RenderState.Limit) return true;       // a row refuses
-  const int widest = (widestFine + factor - 1) / factor;  // in picture columns
-  if (patternWidth >= widest) return true;
+  if (widestFine >= RenderState.Limit) return true;  // a row refuses
+  // In picture columns: this picture's widest strip, and the width to fit to.
+  const int widest = (widestFine + factor - 1) / factor;
+  const int fitTo = quality.fitToLimit ? (RenderState.Limit - 1 + factor - 1) / factor : widest;
   if (!quality.fitPattern) {
-    if (!quality.quietFit) warning = Warning(patternWidth, widest);
+    if (patternWidth < widest && !quality.quietFit) warning = Warning(patternWidth, widest);
     return true;
   }
-  Dib fitted(DibWidenColumns(pattern, static_cast<std::int16_t>(widest)));
-  if (fitted && factor > 1) fitted.reset(DibRepeatColumns(fitted.get(), factor, widest));
+  if (patternWidth >= fitTo) return true;
+  Dib fitted(DibWidenColumns(pattern, static_cast<std::int16_t>(fitTo)));
+  if (fitted && factor > 1) fitted.reset(DibRepeatColumns(fitted.get(), factor, fitTo));
   if (!fitted) {
     error = "not enough memory for the fitted pattern";
     return false;

@@ -12,8 +12,12 @@
 struct PictureQuality {
   bool fitPattern = false;  // widen a pattern narrower than the widest strip
   bool quietFit = false;    // ... without a warning when not fitting (a made pattern)
-  int oversample = 1;       // fine columns for every picture column
-  unsigned threads = 1;     // for averaging the fine columns
+  // Fit to the widest strip any picture of these settings can have (Cols / 4 - 1 picture
+  // columns, the refusal's limit) rather than this picture's: frames of an animation keep
+  // one pattern, and none repeats it.
+  bool fitToLimit = false;
+  int oversample = 1;    // fine columns for every picture column
+  unsigned threads = 1;  // for averaging the fine columns
 };
 
 // What the render core points at after FitAndOversample, held for the picture's rows.
