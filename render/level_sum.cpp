@@ -149,6 +149,11 @@ void FindMoves(const Level* const* lines, int count, int width, const Adder<Leve
 template <typename Level>
 LevelStatistics Measure(const Level* levels, std::uint32_t rowStride, int width, int height,
                         const Adder<Level>& add, unsigned threads) {
+  // A thread for every half a million levels or so: on a small surface starting threads
+  // costs more than it saves.
+  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  threads =
+      static_cast<unsigned>(std::min<std::size_t>(threads, cells / (std::size_t{1} << 19) + 1));
   const auto lineOf = [&](int r) { return levels + static_cast<std::size_t>(r) * rowStride; };
   std::vector<RowMove> moves(static_cast<std::size_t>(height));
   ForRowBlocks(height, threads, [&](int first, int end) {

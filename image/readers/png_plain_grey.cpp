@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -96,6 +97,10 @@ bool DecodePlainGreyPng(const std::uint8_t* data, std::size_t size, const ReadLi
     const std::uint32_t length = BigEndian32(data + offset);
     if (length > size - offset - 12) return false;
     const std::uint8_t* type = data + offset + 4;
+    if (!std::all_of(type, type + 4, [](std::uint8_t c) {
+          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        }))
+      return false;
     if (std::memcmp(type, "IDAT", 4) == 0) {
       if (dataEnded || !CrcHolds(data + offset, length)) return false;
       inData = true;
@@ -103,6 +108,7 @@ bool DecodePlainGreyPng(const std::uint8_t* data, std::size_t size, const ReadLi
     } else {
       dataEnded = inData;
       if (std::memcmp(type, "IEND", 4) == 0) {
+        if (length != 0 || !CrcHolds(data + offset, length)) return false;
         ended = true;
       } else if ((type[0] & 0x20) == 0) {
         return false;  // another critical chunk (PLTE, an unknown one): libpng's to judge
@@ -118,11 +124,14 @@ bool DecodePlainGreyPng(const std::uint8_t* data, std::size_t size, const ReadLi
   if (!raw) return false;
   const std::unique_ptr<libdeflate_decompressor, Decompressor> inflater(
       libdeflate_alloc_decompressor());
+  // The stream must fill the rows exactly and end with the image data.
+  std::size_t consumed = 0;
   std::size_t produced = 0;
   if (!inflater ||
-      libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.get(),
-                                 rowBytes * height, &produced) != LIBDEFLATE_SUCCESS ||
-      produced != rowBytes * height)
+      libdeflate_zlib_decompress_ex(inflater.get(), compressed.data(), compressed.size(), raw.get(),
+                                    rowBytes * height, &consumed,
+                                    &produced) != LIBDEFLATE_SUCCESS ||
+      consumed != compressed.size() || produced != rowBytes * height)
     return false;
   compressed = {};
 
