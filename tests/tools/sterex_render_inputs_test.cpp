@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "image/dib.h"
+#include "image/dib_handle.h"
 #include "image/dibfile.h"
 #include "image_fixtures.h"
+#include "surface/surface_functions.h"
 #include "tests/image/memory_limit.h"
 #include "tool_fixture.h"
 
@@ -171,6 +173,28 @@ TEST_F(SterexRenderInputs, InvertSwapsNearAndFarAtEveryDepth) {
     EXPECT_EQ(ReadAll(dir_ / "picture.bmp"), ReadAll(dir_ / "expected.bmp")) << input;
   }
   EXPECT_NE(ReadAll(dir_ / "plain.bmp"), ReadAll(dir_ / "expected.bmp"));
+}
+
+// --invert with a built-in function renders the generated surface with every level
+// turned over (255 minus it), as the same surface read from a file does.
+TEST_F(SterexRenderInputs, InvertWithAFunctionRendersTheTurnedOverSurface) {
+  for (const int id : {202, 205}) {
+    SCOPED_TRACE(id);
+    Dib surface(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
+    ASSERT_NE(surface, nullptr);
+    for (int y = -kGeneratedSurfaceHeight / 2; y < kGeneratedSurfaceHeight / 2; ++y)
+      GenerateSurfaceRow(surface.get(), id, static_cast<std::int16_t>(y));
+    BYTE* bits = DibBits(surface.get());
+    for (DWORD i = 0; i < DibRowBytes(surface.get()) * kGeneratedSurfaceHeight; ++i)
+      bits[i] = static_cast<BYTE>(255 - bits[i]);
+    ASSERT_EQ(DibWriteFile((dir_ / "turned.bmp").c_str(), surface.get()), 0);
+    const std::string function = std::to_string(id);
+    ASSERT_EQ(Tool(With({"--surface", "turned.bmp", "-o", "expected.bmp"})).status, 0);
+    ASSERT_EQ(Tool(With({"--function", function, "--invert", "-o", "inverted.bmp"})).status, 0);
+    ASSERT_EQ(Tool(With({"--function", function, "-o", "plain.bmp"})).status, 0);
+    EXPECT_TRUE(ReadAll(dir_ / "inverted.bmp") == ReadAll(dir_ / "expected.bmp"));
+    EXPECT_FALSE(ReadAll(dir_ / "plain.bmp") == ReadAll(dir_ / "expected.bmp"));
+  }
 }
 
 // A 16-bit map between two 8-bit levels gives a picture of its own, neither of theirs.
