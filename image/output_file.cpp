@@ -24,18 +24,52 @@ std::string OutputErrorReason() {
   return std::strerror(errno);
 }
 
+namespace {
+
+// The kind of what exists and is not a regular file; false for what is never written.
+bool InPlaceKind(const std::string& path, const struct stat& info, OutputKind& kind,
+                 std::string& error) {
+  if (S_ISDIR(info.st_mode)) {
+    error = path + ": is a directory";
+    return false;
+  }
+  if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
+    kind = OutputKind::Stream;
+  } else if (S_ISSOCK(info.st_mode)) {
+    kind = OutputKind::Socket;
+  } else {
+    // A disk is never the place for an output file, nor a file in place of it.
+    error = path + ": is a block device";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ResolveOutput(const std::string& path, OutputTarget& target, std::string& error) {
+  target = {};
+  target.exists = stat(path.c_str(), &target.info) == 0;  // through every link
+  if (target.exists && !S_ISREG(target.info.st_mode)) {
+    // Written in place, opened through the links: the name a link of /proc leads to
+    // ("pipe:[N]") is no name in any directory.
+    target.path = path;
+    return InPlaceKind(path, target.info, target.kind, error);
+  }
+  // The file's own name, links followed one by one, so that the file is replaced and
+  // never a link.
   std::string current = path;
   for (int hops = 0; hops <= 40; ++hops) {
     struct stat info {};
     if (lstat(current.c_str(), &info) != 0) {
-      target = {current, OutputKind::File};  // a new file; its directory is checked next
+      if (target.exists) break;  // the link's text names no file
+      target.path = current;     // a new file; its directory is checked next
       return true;
     }
     if (S_ISLNK(info.st_mode)) {
       std::string link(4096, '\0');
       const ssize_t length = readlink(current.c_str(), link.data(), link.size());
-      if (length < 0 || static_cast<std::size_t>(length) == link.size()) {
+      if (length <= 0 || static_cast<std::size_t>(length) == link.size()) {
         error = path + ": cannot follow the link (" + OutputErrorReason() + ")";
         return false;
       }
@@ -43,24 +77,23 @@ bool ResolveOutput(const std::string& path, OutputTarget& target, std::string& e
       current = link.front() == '/' ? link : OutputDirectoryOf(current) + "/" + link;
       continue;
     }
-    if (S_ISDIR(info.st_mode)) {
-      error = path + ": is a directory";
-      return false;
+    if (target.exists) {
+      // The name must lead to the file stat found.
+      if (info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino) break;
+      target.path = current;
+      return true;
     }
-    if (S_ISREG(info.st_mode)) {
-      target = {current, OutputKind::File};
-    } else if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
-      target = {current, OutputKind::Stream};
-    } else if (S_ISSOCK(info.st_mode)) {
-      target = {current, OutputKind::Socket};
-    } else {
-      // A disk is never the place for an output file, nor a file in place of it.
-      error = path + ": is a block device";
-      return false;
-    }
-    return true;
+    // It appeared meanwhile, or stat could not pass through a link.
+    target.exists = true;
+    target.info = info;
+    target.path = current;
+    return S_ISREG(info.st_mode) || InPlaceKind(path, info, target.kind, error);
   }
-  error = path + ": too many levels of symbolic links";
+  if (!target.exists) {
+    error = path + ": too many levels of symbolic links";
+  } else {
+    error = path + ": cannot find the file's name through its links";
+  }
   return false;
 }
 

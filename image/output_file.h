@@ -21,10 +21,16 @@ enum class OutputKind { File, Stream, Socket };
 struct OutputTarget {
   std::string path;  // the file to replace or create, or the thing written in place
   OutputKind kind = OutputKind::File;
+  bool exists = false;  // and `info` is what stat found there
+  struct stat info {};
 };
 
-// Follows `path` through symbolic links, a dangling one to the file it names. False with
-// "path: reason" for a directory, a block device or a loop of links.
+// Follows `path` through symbolic links to the file it leads to, a dangling link to the
+// file it names; a link is never replaced itself. What exists and is not a regular file
+// (reached through links or not: /dev/stdout onto a pipe) is written in place at `path`.
+// False with "path: reason" for a directory, a block device, a loop of links, or a link
+// whose file is no longer in any directory (a descriptor's link in /proc to a removed
+// file), which has no name to replace.
 bool ResolveOutput(const std::string& path, OutputTarget& target, std::string& error);
 
 // Opens what is written in place: a device or a FIFO (which waits for its reader), or a
