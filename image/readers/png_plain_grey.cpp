@@ -1,13 +1,13 @@
 #include "image/readers/png_plain_grey.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,22 @@ bool CrcHolds(const std::uint8_t* chunk, std::uint32_t length) {
 struct Decompressor {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
+
+struct Freer {
+  void operator()(std::uint8_t* block) const { std::free(block); }
+};
+
+// A block of `bytes` for the rows as inflated, not zeroed (the inflate writes every byte,
+// and the check after it makes sure it did), in whole huge pages that the system is asked
+// to back it with: the rows of a large map then take a few page faults instead of
+// thousands, about a tenth of the whole run on all cores.
+std::uint8_t* HugeBlock(std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+  void* block = std::aligned_alloc(kHuge, rounded);
+  if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);  // a hint: failing is harmless
+  return static_cast<std::uint8_t*>(block);
+}
 
 int Paeth(int a, int b, int c) {
   const int p = a + b - c;
@@ -119,8 +135,7 @@ bool DecodePlainGreyPng(const std::uint8_t* data, std::size_t size, const ReadLi
   if (!inData) return false;
 
   const std::size_t rowBytes = std::size_t{width} + 1;  // the filter type, then the levels
-  // Not zeroed: the inflate writes every byte, and the check below makes sure it did.
-  std::unique_ptr<std::uint8_t[]> raw(new (std::nothrow) std::uint8_t[rowBytes * height]);
+  const std::unique_ptr<std::uint8_t, Freer> raw(HugeBlock(rowBytes * height));
   if (!raw) return false;
   const std::unique_ptr<libdeflate_decompressor, Decompressor> inflater(
       libdeflate_alloc_decompressor());
