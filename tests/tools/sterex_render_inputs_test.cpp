@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "image/dib.h"
+#include "image/dib_handle.h"
 #include "image/dibfile.h"
 #include "image_fixtures.h"
+#include "surface/surface_functions.h"
+#include "tests/image/memory_limit.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -172,6 +175,28 @@ TEST_F(SterexRenderInputs, InvertSwapsNearAndFarAtEveryDepth) {
   EXPECT_NE(ReadAll(dir_ / "plain.bmp"), ReadAll(dir_ / "expected.bmp"));
 }
 
+// --invert with a built-in function renders the generated surface with every level
+// turned over (255 minus it), as the same surface read from a file does.
+TEST_F(SterexRenderInputs, InvertWithAFunctionRendersTheTurnedOverSurface) {
+  for (const int id : {202, 205}) {
+    SCOPED_TRACE(id);
+    Dib surface(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
+    ASSERT_NE(surface, nullptr);
+    for (int y = -kGeneratedSurfaceHeight / 2; y < kGeneratedSurfaceHeight / 2; ++y)
+      GenerateSurfaceRow(surface.get(), id, static_cast<std::int16_t>(y));
+    BYTE* bits = DibBits(surface.get());
+    for (DWORD i = 0; i < DibRowBytes(surface.get()) * kGeneratedSurfaceHeight; ++i)
+      bits[i] = static_cast<BYTE>(255 - bits[i]);
+    ASSERT_EQ(DibWriteFile((dir_ / "turned.bmp").c_str(), surface.get()), 0);
+    const std::string function = std::to_string(id);
+    ASSERT_EQ(Tool(With({"--surface", "turned.bmp", "-o", "expected.bmp"})).status, 0);
+    ASSERT_EQ(Tool(With({"--function", function, "--invert", "-o", "inverted.bmp"})).status, 0);
+    ASSERT_EQ(Tool(With({"--function", function, "-o", "plain.bmp"})).status, 0);
+    EXPECT_TRUE(ReadAll(dir_ / "inverted.bmp") == ReadAll(dir_ / "expected.bmp"));
+    EXPECT_FALSE(ReadAll(dir_ / "plain.bmp") == ReadAll(dir_ / "expected.bmp"));
+  }
+}
+
 // A 16-bit map between two 8-bit levels gives a picture of its own, neither of theirs.
 TEST_F(SterexRenderInputs, SixteenBitLevelsAreNotRoundedToEightBits) {
   ASSERT_TRUE(WriteTestPng(dir_ / "low.png", kWidth, kHeight, 1, 16, MapSamples(1, 257)));
@@ -303,6 +328,18 @@ TEST_F(SterexRenderInputs, APatternsShortHeaderGivesAPictureWithTheFullHeader) {
   ASSERT_EQ(fromShort.height, 120);
   EXPECT_EQ(fromShort.rows, fromFull.rows);
   EXPECT_EQ(fromShort.colours, fromFull.colours);
+}
+
+// A true-colour pattern of more than 4.2 M pixels, which the colour reduction handles in its
+// low-memory mode, is reduced like a small one (its colour, black, in every strip).
+TEST_F(SterexRenderInputs, ALargeTrueColourPatternIsReduced) {
+  ASSERT_TRUE(memory_testing::WriteBlankPng((dir_ / "large.png").string(), 2500, 2100, 2));
+  const ToolRun run = Tool(With({"--function", "202", "--pattern", "large.png", "-o", "p.bmp"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const Picture picture = ReadPicture(dir_ / "p.bmp");
+  ASSERT_EQ(picture.height, 120);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(picture.colours[picture.rows[0][x]], 0u) << x;
 }
 
 TEST_F(SterexRenderInputs, RandomDotsAreReproducibleAndAsWideAsTheWidestStrip) {
