@@ -52,33 +52,35 @@ int Paeth(int a, int b, int c) {
   return pb <= pc ? b : c;
 }
 
-// Undoes the row's filter in place, one byte per pixel; `prior` is the row above,
-// unfiltered (zeros above the first). The pixel to the left is kept in a local, not read
-// back from the row. False for a filter type the format does not have.
-bool Unfilter(int type, std::uint8_t* row, const std::uint8_t* prior, std::size_t width) {
+// Undoes the filter of a row of `in` (one byte per pixel) into `out`; `prior` is the row
+// above as undone (zeros above the first). The pixel to the left is kept in a local, not
+// read back. False for a filter type the format does not have.
+bool Unfilter(int type, const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* prior,
+              std::size_t width) {
   switch (type) {
     case 0:
+      std::memcpy(out, in, width);
       return true;
     case 1: {
-      std::uint8_t left = row[0];
-      for (std::size_t i = 1; i < width; ++i)
-        row[i] = left = static_cast<std::uint8_t>(row[i] + left);
+      std::uint8_t left = 0;
+      for (std::size_t i = 0; i < width; ++i)
+        out[i] = left = static_cast<std::uint8_t>(in[i] + left);
       return true;
     }
     case 2:
-      for (std::size_t i = 0; i < width; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
+      for (std::size_t i = 0; i < width; ++i) out[i] = static_cast<std::uint8_t>(in[i] + prior[i]);
       return true;
     case 3: {
-      std::uint8_t left = row[0] = static_cast<std::uint8_t>(row[0] + (prior[0] >> 1));
-      for (std::size_t i = 1; i < width; ++i) {
-        row[i] = left = static_cast<std::uint8_t>(row[i] + ((left + prior[i]) >> 1));
+      std::uint8_t left = 0;
+      for (std::size_t i = 0; i < width; ++i) {
+        out[i] = left = static_cast<std::uint8_t>(in[i] + ((left + prior[i]) >> 1));
       }
       return true;
     }
     case 4: {
-      std::uint8_t left = row[0] = static_cast<std::uint8_t>(row[0] + prior[0]);
+      std::uint8_t left = out[0] = static_cast<std::uint8_t>(in[0] + prior[0]);
       for (std::size_t i = 1; i < width; ++i) {
-        row[i] = left = static_cast<std::uint8_t>(row[i] + Paeth(left, prior[i], prior[i - 1]));
+        out[i] = left = static_cast<std::uint8_t>(in[i] + Paeth(left, prior[i], prior[i - 1]));
       }
       return true;
     }
@@ -153,11 +155,12 @@ bool DecodePlainGreyPng(const std::uint8_t* data, std::size_t size, const ReadLi
   if (!target.start(width, height, 8)) return false;
   const std::vector<std::uint8_t> zeros(width, 0);
   const std::uint8_t* prior = zeros.data();
+  // Straight into the target's rows, each the prior of the next.
   for (std::uint32_t y = 0; y < height; ++y) {
-    std::uint8_t* row = raw.get() + std::size_t{y} * rowBytes;
-    if (!Unfilter(row[0], row + 1, prior, width)) return false;
-    std::memcpy(target.row(y), row + 1, width);
-    prior = row + 1;
+    const std::uint8_t* row = raw.get() + std::size_t{y} * rowBytes;
+    auto* out = static_cast<std::uint8_t*>(target.row(y));
+    if (!Unfilter(row[0], row + 1, out, prior, width)) return false;
+    prior = out;
   }
   image.width = width;
   image.height = height;
