@@ -1,5 +1,7 @@
 #include "app/default_pattern.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -19,6 +21,9 @@ namespace {
 constexpr char kCannotOpenDefault[] = "Cannot open default DIB pattern file";
 
 bool CanOpen(const char* path) {
+  // A FIFO is there, and is not opened: that would wait for a writer. The reader refuses it.
+  struct stat info {};
+  if (::stat(path, &info) == 0 && S_ISFIFO(info.st_mode)) return true;
   const HFILE file = _lopen(path, OF_READ);
   if (file == HFILE_ERROR) return false;
   _lclose(file);

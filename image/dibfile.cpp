@@ -124,6 +124,8 @@ const char* DibReadErrorText(DibReadError error) {
       return "no error";
     case DibReadError::CannotOpen:
       return "file cannot be opened";
+    case DibReadError::NotRegularFile:
+      return "is not a regular file";
     case DibReadError::TooShort:
       return "file is too short for a bitmap";
     case DibReadError::NotBitmap:
@@ -156,8 +158,22 @@ PackedDib DibReadFile(const char* path, DibReadError* error) {
   const w16::detail::DibFileIo& io = w16::detail::dib_file_io();
   if (error != nullptr) *error = DibReadError::None;
 
+  // Opening a FIFO to read waits for a writer, for ever if none comes; it would be refused
+  // below in any case.
+  struct stat info {};
+  if (stat(path, &info) == 0 && S_ISFIFO(info.st_mode)) {
+    return refuse(DibReadError::NotRegularFile, error);
+  }
   const HFILE file = w16::_lopen(path, w16::OF_READ | w16::OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) return refuse(DibReadError::CannotOpen, error);
+  // The real length bounds what bfSize may ask for, so a hostile header cannot make us
+  // allocate far more than the file holds. A file without a length (a pipe) cannot be
+  // checked and is refused.
+  const w16::LONG file_length = w16::_llseek(file, 0, 2);
+  if (file_length < 0 || w16::_llseek(file, 0, 0) != 0) {
+    w16::_lclose(file);
+    return refuse(DibReadError::NotRegularFile, error);
+  }
 
   BYTE file_header[kFileHeaderSize];
   if (io.read(file, file_header, kFileHeaderSize) != kFileHeaderSize) {
@@ -169,14 +185,6 @@ PackedDib DibReadFile(const char* path, DibReadError* error) {
     return refuse(DibReadError::NotBitmap, error);
   }
 
-  // The real length bounds what bfSize may ask for, so a hostile header cannot make us
-  // allocate far more than the file holds. A file without a length (a pipe) cannot be
-  // checked and is refused like one that cannot be opened.
-  const w16::LONG file_length = w16::_llseek(file, 0, 2);
-  if (file_length < 0 || w16::_llseek(file, kFileHeaderSize, 0) != kFileHeaderSize) {
-    w16::_lclose(file);
-    return refuse(DibReadError::CannotOpen, error);
-  }
   const DWORD file_size = get_le32(file_header + 2);
   if (file_size <= kFileHeaderSize || file_size > static_cast<std::uint64_t>(file_length)) {
     w16::_lclose(file);

@@ -11,6 +11,7 @@
 enum class DibReadError {
   None,
   CannotOpen,
+  NotRegularFile,   // a pipe, FIFO or socket: no length to check the header against
   TooShort,         // fewer than 14 bytes
   NotBitmap,        // does not begin with "BM"
   BadFileSize,      // bfSize of 14 or less, or larger than the file

@@ -1,6 +1,8 @@
 #include "image/readers/image_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,8 +25,30 @@ struct FileCloser {
 
 }  // namespace
 
+std::FILE* OpenImageFileToRead(const std::string& path) {
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+  }
+  return file;
+}
+
 ImageFormat SniffImageFormat(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenImageFileToRead(path));
   if (!file) return ImageFormat::Unknown;
   std::uint8_t head[8] = {};
   const std::size_t got = std::fread(head, 1, sizeof head, file.get());
@@ -36,14 +60,14 @@ ImageFormat SniffImageFormat(const std::string& path) {
 
 bool ReadFileBytes(const std::string& path, std::uint64_t maxBytes,
                    std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenImageFileToRead(path));
   struct stat info {};
-  if (!file || fstat(fileno(file.get()), &info) != 0) {
-    error = std::string("file cannot be opened (") + std::strerror(errno) + ")";
+  if (!file && errno == EINVAL) {
+    error = "is not a regular file";
     return false;
   }
-  if (!S_ISREG(info.st_mode)) {
-    error = "is not a regular file";
+  if (!file || fstat(fileno(file.get()), &info) != 0) {
+    error = std::string("file cannot be opened (") + std::strerror(errno) + ")";
     return false;
   }
   if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {

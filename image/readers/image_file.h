@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@
 #include "image/readers/decoded_image.h"
 
 enum class ImageFormat { Unknown, Bmp, Png, Jpeg };
+
+// Opens an image file to read, as fopen(path, "rb") would, but refuses what is not a
+// regular file (null, errno EINVAL) before anything can wait on it: a FIFO without a
+// writer would block the open for ever.
+std::FILE* OpenImageFileToRead(const std::string& path);
 
 // The format the file's first bytes announce; Unknown also for a file that cannot be
 // read (the BMP reader then names the reason).

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "image/readers/image_file.h"
+
 namespace {
 
 struct FileCloser {
@@ -63,7 +65,8 @@ bool JpegSize(std::FILE* file, ImageSize& size, std::string& error) {
 
 bool ReadImageSize(const std::string& path, ImageSize& size, std::string& error) {
   size = ImageSize{};
-  File file(std::fopen(path.c_str(), "rb"));
+  File file(OpenImageFileToRead(path));
+  if (!file && errno == EINVAL) return error = "is not a regular file", false;
   if (!file)
     return error = std::string("file cannot be opened (") + std::strerror(errno) + ")", false;
   std::uint8_t head[26] = {};

@@ -3,6 +3,7 @@
 // the same file and settings, a 16-bit map keeps its precision, and a file either
 // program's readers refuse leaves the old image in place.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -187,8 +188,12 @@ TEST_F(SterexImageFiles, AFileTheReadersRefuseLeavesTheOldImage) {
   WriteFile(cwd / "cut.png", FileBytes(cwd / "whole.png").substr(0, 60));
   WriteFile(cwd / "cut.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + "not much more");
   ASSERT_TRUE(WriteTestPng(cwd / "wide.png", 40000, 1, 1, 8, std::vector<std::uint16_t>(40000)));
-  // The files of each kind of refusal: a cut PNG, a cut JPEG, a PNG too wide to read.
-  const char* const files[] = {"cut.png", "cut.jpg", "wide.png"};
+  // A FIFO that nothing writes to: an open that waited for a writer would freeze the
+  // window (a regression here hangs until the test's time limit).
+  ASSERT_EQ(mkfifo((cwd / "hang.png").c_str(), 0600), 0);
+  // The files of each kind of refusal: a cut PNG, a cut JPEG, a PNG too wide to read, a
+  // FIFO.
+  const char* const files[] = {"cut.png", "cut.jpg", "wide.png", "hang.png"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     // The reason is the readers' own, as sterex-render gives it.

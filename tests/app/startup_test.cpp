@@ -2,6 +2,8 @@
 // pattern with their message boxes, the show command, a second copy, and the end.
 #include "app/startup.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "app/main_window.h"
@@ -78,7 +80,8 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
   const std::string notEightBit = "Opened DIB pattern file has not 256 colors format !";
   const std::string messages[] = {
       cannotOpen + "file cannot be opened", cannotOpen + "file is too short for a bitmap",
-      notEightBit + "\npattern.bmp: bitmap colour depth is not supported", notEightBit};
+      notEightBit + "\npattern.bmp: bitmap colour depth is not supported", notEightBit,
+      cannotOpen + "is not a regular file"};
   struct Case {
     const char* what;
     const char* file;  // written into the working directory; null: none
@@ -95,6 +98,8 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
       {"24 bits, reduced to 256 colours", "pattern.bmp", {.bit_count = 24}, nullptr},
       {"8 bits, found without regard to case", "PATTERN.BMP", {}, nullptr},
       {"a colour PNG, named by its contents", "pattern.bmp", {}, nullptr, 3},
+      // Nothing writes to it: start-up must not wait for a writer.
+      {"a FIFO", "pattern.bmp", {}, messages[4].c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,6 +109,8 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
     if (c.file) {
       if (std::string(c.what) == "not a bitmap")
         std::ofstream(dir / "cwd" / c.file) << "hello";
+      else if (std::string(c.what) == "a FIFO")
+        ASSERT_EQ(mkfifo((dir / "cwd" / c.file).c_str(), 0600), 0);
       else if (std::string(c.what).find("PNG") != std::string::npos)
         ASSERT_TRUE(tool_testing::WriteTestPng(
             dir / "cwd" / c.file, 3, 2, 3, 8,

@@ -1,13 +1,20 @@
 // sterex-render with depth maps and patterns as people have them: PNG, JPEG and BMP of
 // every depth, 16-bit maps, inverted maps, true-colour and random-dot patterns, the
 // settings file's pattern, fusion guides, several surfaces in one run, and broken files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/dib.h"
@@ -681,6 +688,57 @@ TEST_F(SterexRenderInputs, BrokenFilesAreRefusedWithOneLine) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(Files(), before) << c.file;
   }
+}
+
+// A FIFO given as an input is refused at once, whether a surface, a pattern or a frame of
+// an animation, and the pictures after it in a folder run are still made. Nothing writes
+// to the FIFO: an open that waited for a writer would wait for ever, so after a grace
+// period (a guard, not a speed target) the test opens it itself to let the tool go on,
+// and says so.
+TEST_F(SterexRenderInputs, AFifoIsRefusedWithoutWaitingForAWriter) {
+  ASSERT_EQ(mkfifo((dir_ / "hang.png").c_str(), 0600), 0);
+  WriteReferenceBmp(dir_ / "map.bmp");
+  fs::create_directory(dir_ / "out");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--surface", "hang.png", "-o", "x.png"},
+      {"--function", "201", "--pattern", "hang.png", "-o", "x.png"},
+      {"--surface", "hang.png", "map.bmp", "-o", "x.gif"},
+      {"--surface", "hang.png", "map.bmp", "--output-dir", "out", "--cols", "480"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool released = false;
+    std::thread guard([&] {
+      std::unique_lock lock(mutex);
+      if (done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; })) return;
+      while (!finished) {  // open for writing while the tool waits in its open
+        lock.unlock();
+        const int fd = open((dir_ / "hang.png").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          released = true;
+          close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        lock.lock();
+      }
+    });
+    const ToolRun run = Tool(args);
+    {
+      std::lock_guard lock(mutex);
+      finished = true;
+    }
+    done.notify_all();
+    guard.join();
+    EXPECT_FALSE(released) << "the tool waited for a writer";
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("hang.png: is not a regular file"), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "map.bmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "x.gif"));
 }
 
 }  // namespace
