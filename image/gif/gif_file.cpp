@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "image/gif/gif_memory_encoder.h"
@@ -20,18 +19,6 @@ constexpr GifByteType kTrailer = 0x3B;
 
 std::string Reason() {
   return std::strerror(errno);
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The file's head: signature, screen descriptor, global colour table and, for more than
@@ -71,38 +58,6 @@ bool CheckScreen(const std::string& name, int width, int height, int plays, std:
   return true;
 }
 
-// The name of the file `path` reaches, links followed one by one (a dangling link to the
-// file it would make), so that the file is replaced and never a link. `existing` is what
-// stat found through every link, when the file exists: the name must lead to that file, as
-// a link of /proc to a deleted file does not.
-bool FindFileName(const std::string& path, const struct stat* existing, std::string& name,
-                  std::string& error) {
-  std::string current = path;
-  for (int hops = 0; hops <= 40; ++hops) {
-    struct stat info {};
-    if (lstat(current.c_str(), &info) != 0) {
-      if (existing != nullptr) break;
-      name = current;  // a new file
-      return true;
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      if (existing != nullptr &&
-          (info.st_dev != existing->st_dev || info.st_ino != existing->st_ino)) {
-        break;
-      }
-      name = current;
-      return true;
-    }
-    std::string link(4096, '\0');
-    const ssize_t length = readlink(current.c_str(), link.data(), link.size());
-    if (length <= 0 || static_cast<std::size_t>(length) == link.size()) break;
-    link.resize(static_cast<std::size_t>(length));
-    current = link.front() == '/' ? link : DirectoryOf(current) + "/" + link;
-  }
-  error = path + ": cannot find the file's name through its links";
-  return false;
-}
-
 }  // namespace
 
 GifAnimationFile::~GifAnimationFile() {
@@ -112,8 +67,7 @@ GifAnimationFile::~GifAnimationFile() {
 void GifAnimationFile::Abandon() {
   if (fd_ >= 0 && owned_) close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
-  temporary_.clear();
+  temporary_.reset();  // closed, and removed unless in place
 }
 
 bool GifAnimationFile::Begin(const std::string& path, int width, int height,
@@ -123,36 +77,27 @@ bool GifAnimationFile::Begin(const std::string& path, int width, int height,
   if (!CheckScreen(path, width, height, plays, error)) return false;
 
   target_ = path;
-  struct stat existing {};
-  exists_ = stat(path.c_str(), &existing) == 0;  // through every link
-  if (exists_ && S_ISDIR(existing.st_mode)) return error = path + ": is a directory", false;
-  if (exists_ && S_ISBLK(existing.st_mode)) return error = path + ": is a block device", false;
-  // A device, FIFO or socket cannot be replaced by another file: it is written in place.
-  direct_ = exists_ && !S_ISREG(existing.st_mode);
-  if (!direct_ && !FindFileName(path, exists_ ? &existing : nullptr, target_, error)) return false;
-  if (exists_ && !direct_ && w16::detail::file_is_read_only(target_, existing)) {
-    return error = path + ": cannot replace the file (" + std::strerror(EACCES) + ")", false;
-  }
-  mode_ = exists_ ? existing.st_mode & 07777 : w16::detail::new_file_mode();
-
+  OutputTarget target;
+  if (!ResolveOutput(path, target, error)) return false;
+  direct_ = target.kind != OutputKind::File;
   if (direct_) {
-    fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    fd_ = OpenOutputStream(target);
     if (fd_ < 0) return error = path + ": cannot write (" + Reason() + ")", false;
     owned_ = true;
-  } else {
-    const std::string dir = DirectoryOf(target_);
-    fd_ = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-      // No unnamed files here: a hidden one beside the target.
-      temporary_ = dir + "/." + BaseNameOf(target_) + ".XXXXXX";
-      fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
-      if (fd_ < 0) {
-        temporary_.clear();
-        return error = path + ": cannot create a file next to it (" + Reason() + ")", false;
-      }
-    }
-    owned_ = true;
+    return WriteHead(width, height, palette, plays, error);
   }
+  target_ = target.path;
+  if (target.exists && w16::detail::file_is_read_only(target_, target.info)) {
+    return error = path + ": cannot replace the file (" + std::strerror(EACCES) + ")", false;
+  }
+  mode_ = target.exists ? target.info.st_mode & 07777 : w16::detail::new_file_mode();
+  temporary_.emplace();
+  if (!temporary_->Create(target_, error)) {
+    temporary_.reset();
+    return false;
+  }
+  fd_ = temporary_->fd();
+  owned_ = false;  // the temporary file closes it
   return WriteHead(width, height, palette, plays, error);
 }
 
@@ -184,18 +129,10 @@ bool GifAnimationFile::WriteHead(int width, int height, const GifPalette& palett
 
 bool GifAnimationFile::Write(const void* data, std::size_t length, std::string& error) {
   if (fd_ < 0) return error = target_ + ": the GIF file is not open", false;
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  while (length > 0) {
-    const ssize_t written = write(fd_, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
-      return error = target_ + ": cannot write (" + Reason() + ")", false;
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-    size_ += static_cast<std::uint64_t>(written);
+  if (!WriteAllBytes(fd_, data, length)) {
+    return error = target_ + ": cannot write (" + Reason() + ")", false;
   }
+  size_ += length;
   return true;
 }
 
@@ -222,40 +159,10 @@ bool GifAnimationFile::Finish(std::string& error) {
     Abandon();
     return false;
   }
-  if (temporary_.empty()) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      Abandon();
-      return true;
-    }
-    if (errno != EEXIST) {
-      error = target_ + ": cannot create the file (" + Reason() + ")";
-      Abandon();
-      return false;
-    }
-    // The target exists: a hidden name beside it first, which then replaces it.
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && temporary_.empty(); ++attempt) {
-      std::string name =
-          DirectoryOf(target_) + "/." + BaseNameOf(target_) + "." + std::to_string(random());
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        temporary_ = name;
-      } else if (errno != EEXIST) {
-        break;
-      }
-    }
-    if (temporary_.empty()) {
-      error = target_ + ": cannot create a file next to it (" + Reason() + ")";
-      Abandon();
-      return false;
-    }
-  }
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error = target_ + ": cannot replace the file (" + Reason() + ")";
+  if (!temporary_->Place(target_, error)) {
     Abandon();
     return false;
   }
-  temporary_.clear();
   Abandon();
   return true;
 }

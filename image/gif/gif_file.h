@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "image/gif/gif_frame.h"
+#include "image/output_file.h"
 
 // How often a viewer plays the animation: 0 for ever, else that many times in all.
 constexpr int kGifPlayForever = 0;
@@ -37,8 +39,8 @@ class GifAnimationFile {
 
   // Writes the trailer, flushes the file to disk and puts it in place of the target: the
   // file that a symbolic link names, or an existing file of the name, which keeps its
-  // permissions. A device or pipe is written directly, as it cannot be replaced. After a
-  // failure the target is as it was. A block device or a directory is refused by Begin.
+  // permissions. A device, pipe or socket is written directly, as it cannot be replaced.
+  // After a failure the target is as it was. Begin refuses what ResolveOutput refuses.
   bool Finish(std::string& error);
 
   // Removes the unfinished file; the target is as it was.
@@ -51,12 +53,11 @@ class GifAnimationFile {
   bool Write(const void* data, std::size_t length, std::string& error);
   bool WriteHead(int width, int height, const GifPalette& palette, int plays, std::string& error);
 
-  std::string target_;     // where the file goes
-  std::string temporary_;  // a named temporary file, or empty for an unnamed one
+  std::string target_;                        // where the file goes
+  std::optional<OutputTemporary> temporary_;  // the file until it is in place
   int fd_ = -1;
-  bool owned_ = false;   // fd_ is closed here
-  bool direct_ = false;  // written straight to a device or pipe
-  bool exists_ = false;  // the target exists and is replaced
+  bool owned_ = false;   // fd_ is closed here (a stream written in place)
+  bool direct_ = false;  // written straight to a device, pipe or socket
   unsigned mode_ = 0;    // the permissions the finished file gets
   std::uint64_t size_ = 0;
 };

@@ -36,19 +36,30 @@ start_sterex() {
   read -r cx cy cw ch < <(client_of '^Sterex$') || fail "the main window did not appear"
   timeout 10 xdotool search --name '^Sterex$' windowactivate --sync >/dev/null 2>&1 || true
 }
-# Waits until a window named $1 is shown, and gives it the focus.
-window_up() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window \"$1\""
-  timeout 10 xdotool search --name "$1" windowactivate --sync >/dev/null 2>&1 || true
-}
-window_gone() {
+# Runs the check (a command) until it passes, for up to 30 seconds: on a loaded machine
+# what the program does after a key or a dialog (reading, writing, the settings file, the
+# next window) takes its time, and each step waits for its result rather than for a time.
+eventually() {
   local i
-  for ((i = 0; i < 100; i++)); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+  for ((i = 0; i < 300; i++)); do
+    "$@" && return 0
     sleep 0.1
   done
-  fail "the window \"$1\" stayed"
+  return 1
 }
+# Whether the keyboard focus is in the window $1 (an id): keys typed now reach it.
+has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+# Waits until a window named $1 is shown and has the keyboard focus.
+window_up() {
+  local id
+  id=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
+    fail "no window \"$1\""
+  timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  eventually has_focus "$id" || fail "the window \"$1\" did not take the keyboard focus"
+}
+not_shown() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+window_gone() { eventually not_shown "$1" || fail "the window \"$1\" stayed"; }
+has_content() { [[ -s "$1" ]]; }
 # A signature of the menu bar's second item ("&Go!" or "&Stop!") in the last screenshot.
 bar_item() {
   convert "$work/shot.png" -crop 44x14+$((cx + 38))+$((cy + 3)) +repage -format '%#' info:
@@ -56,13 +67,16 @@ bar_item() {
 computed() { [[ "$(bar_item)" != "$stop_item" ]]; }
 white_at() { [[ "$(pixel $((cx + $1)) $((cy + $2)))" == 255,255,255 ]]; }
 not_white_at() { ! white_at "$1" "$2"; }
+# Saves the picture as $1, which must not exist yet: the file appears, whole, once written.
 save_as() {
   xdotool key alt+f s
   window_up '^Save Output$'
   xdotool type "$1"
   xdotool key Return
   window_gone '^Save Output$'
+  eventually has_content "$1" || fail "no picture was saved as $1 (in its folder: $(ls "$(dirname "$1")"))"
 }
+stored() { grep -qx "$1" "$settings"; }
 
 start_sterex
 echo "$name: client ${cw}x${ch} at $cx,$cy"
@@ -97,7 +111,6 @@ cp "$work/shot.png" "$out/after.png"
 
 # ---- Save Output, compared with the batch tool -----------------------------------------
 save_as "$work/cwd/window.bmp"
-[[ -s "$work/cwd/window.bmp" ]] || fail "no picture was saved"
 "$render" --quiet --function 203 --threads 1 -o "$work/batch.bmp"
 cmp "$work/cwd/window.bmp" "$work/batch.bmp" || fail "the saved picture differs from sterex-render's"
 echo "$name: the saved 1600x1200 picture is byte-identical to sterex-render's"
@@ -105,11 +118,8 @@ echo "$name: the saved 1600x1200 picture is byte-identical to sterex-render's"
 # ---- Stop! within a computation, answered Yes -----------------------------------------
 xdotool key alt+g alt+s
 # The question is a second window named "Sterex".
-for ((i = 0; i < 100; i++)); do
-  (($(xdotool search --onlyvisible --name '^Sterex$' 2>/dev/null | wc -l) >= 2)) && break
-  sleep 0.1
-done
-((i < 100)) || fail "no question \"Abort picture computing?\""
+two_named_sterex() { (($(xdotool search --onlyvisible --name '^Sterex$' 2>/dev/null | wc -l) >= 2)); }
+eventually two_named_sterex || fail "no question \"Abort picture computing?\""
 shot
 cp "$work/shot.png" "$out/stop-question.png"
 xdotool type y
@@ -200,7 +210,8 @@ window_up '^Open$'
 xdotool type "$work/cwd/tile.bmp"
 xdotool key Return
 window_gone '^Open$'
-grep -qx "DefaultPattern=$work/cwd/tile.bmp" "$settings" || fail "the pattern's path was not stored: $(cat "$settings")"
+eventually stored "DefaultPattern=$work/cwd/tile.bmp" ||
+  fail "the pattern's path was not stored: $(cat "$settings")"
 
 # ---- A second copy at once: its own window and pattern, one whole settings file --------
 STEREX_HOST=sdl "$sterex" 2>"$work/second.err" &
@@ -215,7 +226,7 @@ window_up '^Open$'
 xdotool type "$work/cwd/tile2.bmp"
 xdotool key Return
 window_gone '^Open$'
-grep -qx "DefaultPattern=$work/cwd/tile2.bmp" "$settings" || fail "the second copy's pattern was not stored"
+eventually stored "DefaultPattern=$work/cwd/tile2.bmp" || fail "the second copy's pattern was not stored"
 grep -qx "Cols=1600" "$settings" || fail "the second copy's write lost a key: $(cat "$settings")"
 # Exit by the menu, again while the window manager has not yet given it the focus back.
 for ((i = 0; i < 5; i++)); do

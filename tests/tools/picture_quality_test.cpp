@@ -210,6 +210,24 @@ TEST_F(SterexRenderTool, AnimationFramesShareOneFittedPattern) {
   }
 }
 
+// A folder of pictures says it once, for the first that repeats the pattern, and then how
+// many more do; --quiet leaves warnings alone.
+TEST_F(SterexRenderTool, FolderRunWarnsOfTheRepeatOnce) {
+  const std::vector<std::uint16_t> far(64 * 48, 0), nearer(64 * 48, 100);
+  for (const char* name : {"f1.png", "f2.png", "f3.png"})
+    ASSERT_TRUE(WriteTestPng((dir_ / name).string(), 64, 48, 1, 8, name[1] == '2' ? nearer : far));
+  WriteAll(dir_ / "p.bmp", ColumnPattern(50));
+  fs::create_directory(dir_ / "out");
+  const ToolRun run =
+      Tool({"--surface", "f1.png", "f2.png", "f3.png", "--output-dir", "out", "-q", "--cols", "480",
+            "--rows", "60", "--average", "off", "--pattern", "p.bmp"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "sterex-render: f1.png: the pattern is 50 pixels wide, narrower than the widest strip "
+            "of this picture (90 pixels), so it repeats inside the strip; --fit-pattern widens "
+            "it\nsterex-render: the pattern repeats inside the strip of 2 more pictures too\n");
+}
+
 // The RGB pixels of a PNG file, rows from the top; empty when it is not 8-bit RGB.
 std::vector<std::uint8_t> ReadRgbPng(const fs::path& path, int& width, int& height) {
   std::vector<std::uint8_t> pixels;

@@ -78,6 +78,30 @@ TEST_F(PictureTargets, LinksAreFollowedAndTheirTargetReplacedWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub"), fs::directory_iterator{}), 1);
 }
 
+// /dev/stdout and the links of /proc lead to what a descriptor is open on: a pipe is
+// written in place (the name the link holds, "pipe:[N]", is no file), a file replaced under
+// its own name.
+TEST_F(PictureTargets, DescriptorLinksLeadToThePipeOrFileTheyAreOpenOn) {
+  const std::string bmp = Reference("bmp");
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  fs::create_symlink("/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fds[1]),
+                     dir_ / "piped.bmp");
+  std::string received;
+  std::thread reader([&] { received = Drain(fds[0]); });
+  const ToolRun piped = Render("piped.bmp");
+  close(fds[1]);
+  reader.join();
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(received == bmp) << received.size() << " bytes of " << bmp.size();
+
+  const ToolRun toFile = Render("/dev/stdout");  // the fixture's file for standard output
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_TRUE(toFile.out == bmp) << toFile.out.size() << " bytes of " << bmp.size();
+  EXPECT_TRUE(IsLink("piped.bmp"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"piped.bmp"}));
+}
+
 // A FIFO's reader and a socket's listener get the whole picture as a stream; the FIFO and
 // the socket stay what they were.
 TEST_F(PictureTargets, FifosAndSocketsAreWrittenInPlace) {

@@ -158,9 +158,12 @@ struct Run {
   const BYTE* pattern;  // null with --random-dots
   RunConsole& console;
   bool animation = false;  // the pictures are the frames of one animation
-  // Set once the pattern's repeat inside the strip has been reported: an animation says
-  // it once, for its first frame that repeats the pattern.
+  // Set once the pattern's repeat inside the strip has been reported: a run says it once,
+  // for its first picture that repeats the pattern, and counts the others in
+  // `repeatsUnreported`, so that a folder of pictures does not bury its errors under copies
+  // of one warning.
   std::atomic<bool>* repeatReported = nullptr;
+  std::atomic<int>* repeatsUnreported = nullptr;
 };
 
 // What a job holds between its stages.
@@ -237,8 +240,13 @@ bool RenderPicture(const Run& run, std::size_t job, const std::string& name,
   std::string warning;
   if (!FitAndOversample(quality, surface, picture, hold, warning, error)) return false;
   const bool named = !name.empty() && (run.animation || !run.options.outputDir.empty());
-  if (!warning.empty() && !(run.animation && run.repeatReported->exchange(true)))
-    console.Report(named ? name + ": " + warning : warning);
+  if (!warning.empty()) {
+    if (!run.repeatReported->exchange(true)) {
+      console.Report(named ? name + ": " + warning : warning);
+    } else {
+      ++*run.repeatsUnreported;
+    }
+  }
   const RenderRowsResult result =
       RenderRowsOnThreads(run.threads, [&console](int done) { console.Progress(done); });
   if (result.refusal != RenderRefusal::None) {
@@ -361,7 +369,9 @@ int RunTool(int argc, char** argv) {
   RenderSetSetUpThreads(threads);
   RunConsole console(!options.quiet && isatty(STDERR_FILENO), SceneSettings.Rows, jobs.size());
   std::atomic<bool> repeatReported{false};
-  const Run run{options, threads, pattern.get(), console, animation, &repeatReported};
+  std::atomic<int> repeatsUnreported{0};
+  const Run run{options,   threads,         pattern.get(),     console,
+                animation, &repeatReported, &repeatsUnreported};
   if (animation) {
     std::vector<SurfaceInput> surfaces(jobs.size());
     Dib dotColours;
@@ -462,6 +472,12 @@ int RunTool(int argc, char** argv) {
     RunPicturesOverlapped(stages);
   } else {
     RunPicturesInTurn(stages);
+  }
+  // The other pictures that repeat the pattern, in one line. (An animation returned
+  // above: its frames share the pattern, and the first repeat says it for all of them.)
+  if (const int others = repeatsUnreported.load(); others > 0) {
+    console.Report("the pattern repeats inside the strip of " + std::to_string(others) +
+                   " more picture" + (others == 1 ? "" : "s") + " too");
   }
   console.Finish();
   return failed == 0 ? 0 : kFailed;

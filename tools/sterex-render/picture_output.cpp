@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <strings.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,29 +12,21 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <random>
 
 #include "image/dib_handle.h"
 #include "image/dib_info_header.h"
 #include "image/dibfile.h"
+#include "image/output_file.h"
 #include "image/png_file.h"
-#include "platform/kernel/file_mode.h"
 
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 bool EndsWithPng(const std::string& path) {
   return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
 }
 
 std::string Reason() {
-  return std::strerror(errno);
+  return OutputErrorReason();
 }
 
 PictureOutputHook g_hook = nullptr;
@@ -126,101 +116,30 @@ class SignalHandlers {
   struct sigaction previousFileSize_;
 };
 
-// Records a named temporary file for the handler; called with the signals blocked.
-void RecordTemporary(const std::string& name) {
-  std::snprintf(g_temporary, sizeof g_temporary, "%s", name.c_str());
+// The output library's steps on a named temporary file, kept from being cut in two by
+// the ending signals, and its name, recorded for the handler.
+std::optional<BlockedSignals> g_step;
+
+void EnterStep() {
+  g_step.emplace();
+}
+
+void LeaveStep(bool placed) {
+  if (placed) g_step->Keep();
+  g_step.reset();
+}
+
+// Called with the signals blocked.
+void RecordTemporary(const char* name) {
+  if (name == nullptr) {
+    g_haveTemporary = 0;
+    return;
+  }
+  std::snprintf(g_temporary, sizeof g_temporary, "%s", name);
   g_haveTemporary = 1;
 }
 
-void ForgetTemporary() {
-  g_haveTemporary = 0;
-}
-
-// The temporary file: unnamed where the file system allows it (nothing is left if the
-// tool dies), else a hidden file next to the output.
-class TemporaryFile {
- public:
-  bool Create(const std::string& path, std::string& error) {
-    const std::string dir = DirectoryOf(path);
-    if (g_allowUnnamed && access("/proc/self/fd", X_OK) == 0) {
-      fd_ = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-      if (fd_ >= 0) return true;
-    }
-    BlockedSignals blocked;
-    name_ = w16::detail::hidden_name_beside(path, ".XXXXXX");
-    fd_ = mkostemp(name_.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-      error = path + ": cannot create a file next to it (" + Reason() + ")";
-      name_.clear();
-      return false;
-    }
-    RecordTemporary(name_);
-    // mkstemp makes the file private; the picture gets the usual permissions.
-    fchmod(fd_, w16::detail::new_file_mode());
-    return true;
-  }
-
-  ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!name_.empty()) {
-      BlockedSignals blocked;
-      unlink(name_.c_str());
-      ForgetTemporary();
-    }
-  }
-
-  int fd() const { return fd_; }
-  bool Named() const { return !name_.empty(); }
-  // A name that opens the file, for writers that take one.
-  std::string OpenName() const {
-    return name_.empty() ? "/proc/self/fd/" + std::to_string(fd_) : name_;
-  }
-  // Gives up the descriptor (a FILE now owns it).
-  void Release() { fd_ = -1; }
-
-  // Puts the complete file in place of `path`. The ending signals stay blocked from here
-  // on when it succeeds: the run has then succeeded.
-  bool Place(const std::string& path, std::string& error) {
-    BlockedSignals blocked;
-    if (name_.empty() && !LinkUnnamed(path, error)) return false;
-    if (!name_.empty() && std::rename(name_.c_str(), path.c_str()) != 0) {
-      error = path + ": cannot replace the file (" + Reason() + ")";
-      return false;
-    }
-    name_.clear();
-    ForgetTemporary();
-    blocked.Keep();
-    return true;
-  }
-
- private:
-  // Links the unnamed file at `path` when nothing is there, else at a hidden name beside
-  // it that then replaces `path` by rename.
-  bool LinkUnnamed(const std::string& path, std::string& error) {
-    const std::string self = OpenName();
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno != EEXIST) {
-      error = path + ": cannot create the file (" + Reason() + ")";
-      return false;
-    }
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name =
-          w16::detail::hidden_name_beside(path, "." + std::to_string(random() % 1000000));
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        name_ = name;
-        RecordTemporary(name_);
-        return true;
-      }
-      if (errno != EEXIST) break;
-    }
-    error = path + ": cannot create a file next to it (" + Reason() + ")";
-    return false;
-  }
-
-  int fd_ = -1;
-  std::string name_;  // empty while the file has no name
-};
+const OutputFileHooks kSignalHooks{EnterStep, LeaveStep, RecordTemporary};
 
 }  // namespace
 
@@ -247,100 +166,12 @@ void UnblockEndingSignals() {
 
 namespace {
 
-// Where a picture goes once symbolic links are followed: a regular file (or none yet),
-// replaced whole, or something that cannot be replaced by another file and is written in
-// place, as a stream.
-enum class OutputKind { File, Stream, Socket };
-
-struct OutputTarget {
-  std::string path;
-  OutputKind kind = OutputKind::File;
-};
-
-// Follows `path` through symbolic links, a dangling one to the file it names. False with a
-// reason for a directory, a block device or a loop of links.
-bool ResolveOutput(const std::string& path, OutputTarget& target, std::string& error) {
-  std::string current = path;
-  for (int hops = 0; hops <= 40; ++hops) {
-    struct stat info {};
-    if (lstat(current.c_str(), &info) != 0) {
-      target = {current, OutputKind::File};  // a new file; its directory is checked next
-      return true;
-    }
-    if (S_ISLNK(info.st_mode)) {
-      std::string link(4096, '\0');
-      const ssize_t length = readlink(current.c_str(), link.data(), link.size());
-      if (length < 0 || static_cast<std::size_t>(length) == link.size()) {
-        error = path + ": cannot follow the link (" + Reason() + ")";
-        return false;
-      }
-      link.resize(static_cast<std::size_t>(length));
-      current = link.front() == '/' ? link : DirectoryOf(current) + "/" + link;
-      continue;
-    }
-    if (S_ISDIR(info.st_mode)) {
-      error = path + ": is a directory";
-      return false;
-    }
-    if (S_ISREG(info.st_mode)) {
-      target = {current, OutputKind::File};
-    } else if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
-      target = {current, OutputKind::Stream};
-    } else if (S_ISSOCK(info.st_mode)) {
-      target = {current, OutputKind::Socket};
-    } else {
-      // A disk is never the place for a picture, nor a file in place of it.
-      error = path + ": is a block device";
-      return false;
-    }
-    return true;
-  }
-  error = path + ": too many levels of symbolic links";
-  return false;
-}
-
 // The picture as the BMP writer puts it out: always under the 40-byte header, whatever
 // header the pattern it was made from had. `copy` holds a converted image.
 const BYTE* BmpPicture(const BYTE* picture, Dib& copy) {
   if (DibHeaderSize(picture) == 40) return picture;
   copy.reset(DibWithInfoHeader(picture));
   return copy.get();
-}
-
-bool WriteAllBytes(int fd, const BYTE* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Opens what is written in place: a device or a FIFO (which waits for its reader), or a
-// local socket, connected to. -1 with errno set on failure.
-int OpenStream(const OutputTarget& target) {
-  if (target.kind == OutputKind::Stream) return open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (target.path.size() >= sizeof address.sun_path) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  std::memcpy(address.sun_path, target.path.c_str(), target.path.size() + 1);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    const int reason = errno;
-    close(fd);
-    errno = reason;
-    return -1;
-  }
-  return fd;
 }
 
 // Streams the picture to `fd` (a file written in place, or standard output), PNG when
@@ -396,7 +227,7 @@ bool StreamPicture(int fd, const std::string& path, bool png, const BYTE* pictur
 
 bool WritePictureStream(const std::string& path, const OutputTarget& target, const BYTE* picture,
                         std::string& error, unsigned threads) {
-  const int fd = OpenStream(target);
+  const int fd = OpenOutputStream(target);
   if (fd < 0) {
     error = path + ": cannot open (" + Reason() + ")";
     return false;
@@ -426,7 +257,7 @@ bool CheckOutputPath(const std::string& path, std::string& error) {
   if (!ResolveOutput(path, target, error)) return false;
   if (target.kind != OutputKind::File) return true;  // written in place
   struct stat info {};
-  const std::string directory = DirectoryOf(target.path);
+  const std::string directory = OutputDirectoryOf(target.path);
   const std::string shown = target.path == path ? path : path + " (" + target.path + ")";
   if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     error = shown + ": directory " + directory + " does not exist";
@@ -450,8 +281,8 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
   // A link is left as it is; the file it names is replaced whole.
   const std::string& file = target.path;
   SignalHandlers handlers;  // before the file exists
-  TemporaryFile temporary;
-  if (!temporary.Create(file, error)) return false;
+  OutputTemporary temporary(&kSignalHooks);
+  if (!temporary.Create(file, error, g_allowUnnamed)) return false;
   RunHook(PictureOutputStage::kCreated);
 
   if (EndsWithPng(path)) {
