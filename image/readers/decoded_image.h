@@ -3,6 +3,7 @@
 // top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +43,12 @@ enum class ReadPurpose { Grey, Colour };
 struct GreyRowTarget {
   std::function<bool(std::uint32_t width, std::uint32_t height, int bits)> start;
   std::function<void*(std::uint32_t y)> row;
+  // Optional, for a 16-bit map of the plain kind: memory of `levels` levels (a little more
+  // than the image's) that the reader inflates the whole file into and then lays out as the
+  // image's levels, rows bottom first and `width` apart from its start; null when it cannot
+  // be had. Start and row are then not called.
+  std::function<std::uint16_t*(std::uint32_t width, std::uint32_t height, std::size_t levels)>
+      bottomUp16 = nullptr;
 };
 
 // What a file may claim. Sizes are checked against these before anything is allocated

@@ -1,6 +1,7 @@
-// 8-bit grey PNG depth maps, the common kind, decoded in one pass with libdeflate: its
+// Grey PNG depth maps, the common kind, decoded in one pass with libdeflate: its
 // whole-buffer inflate takes about a third of the time of zlib's streaming one that libpng
-// drives. Only the plain case is taken: IHDR first, grey of 8 bits without interlacing,
+// drives. Only the plain case is taken: IHDR first, grey of 8 bits (16 bits where the
+// target lays the levels out in place, GreyRowTarget::bottomUp16) without interlacing,
 // the image data in consecutive IDAT chunks whose CRCs hold, no other critical chunk, an
 // IEND, exactly the rows' bytes in one zlib stream whose Adler-32 holds, and the five
 // filter types. Anything else, and any fault, is left to libpng (false), which then reads

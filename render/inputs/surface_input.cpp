@@ -56,6 +56,16 @@ bool ReadPngOrJpegSurface(const std::string& file, bool invert, SurfaceInput& su
     }
     return true;
   };
+  // A plain 16-bit map is inflated into the levels themselves and laid out there.
+  target.bottomUp16 = [&](std::uint32_t, std::uint32_t h, std::size_t levels) -> std::uint16_t* {
+    height = h;
+    try {
+      surface.levels.resize(levels);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    return surface.levels.data();
+  };
   target.row = [&](std::uint32_t y) -> void* {
     const std::size_t fromBottom = height - 1 - y;
     if (surface.dib)
@@ -71,6 +81,7 @@ bool ReadPngOrJpegSurface(const std::string& file, bool invert, SurfaceInput& su
     if (invert) InvertLevels(surface.dib.get());
     return true;
   }
+  surface.levels.resize(std::size_t{image.width} * image.height);  // no room left over
   if (invert) {
     for (std::uint16_t& v : surface.levels) v = static_cast<std::uint16_t>(65535 - v);
   }

@@ -1,6 +1,6 @@
 // The PNG reader on files built byte by byte: 16-bit samples whose two bytes differ (into
-// the image and into rows of the caller's), 8-bit grey maps of every filter decoded in one
-// pass against libpng, and chunks whose lengths claim more than the file holds.
+// the image and into rows of the caller's), grey maps of every filter decoded in one pass
+// against libpng, and chunks whose lengths claim more than the file holds.
 #include "image/readers/png_reader.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,17 +49,25 @@ std::string Png16(int width, int colourType, const std::vector<std::vector<std::
          Chunk("IEND", "");
 }
 
-// An 8-bit grey PNG of the rows, row y written with filter type filters[y % size] (5 and
-// up are written as they are, unfiltered); `extra` goes between IHDR and the image data.
-std::string Grey8(int width, const std::vector<std::vector<std::uint8_t>>& rows,
-                  const std::vector<int>& filters, const std::string& extra = "") {
+// A grey PNG of 8 or 16 bits of the rows, row y written with filter type
+// filters[y % size] (5 and up are written as they are, unfiltered); `extra` goes between
+// IHDR and the image data.
+std::string GreyPng(int bits, int width, const std::vector<std::vector<std::uint16_t>>& rows,
+                    const std::vector<int>& filters, const std::string& extra = "") {
+  const int bpp = bits / 8;  // the filters work on bytes, a pixel's width apart
   std::string raw;
-  std::vector<std::uint8_t> prior(width, 0);
+  std::vector<std::uint8_t> prior(static_cast<std::size_t>(width * bpp), 0);
   for (std::size_t y = 0; y < rows.size(); ++y) {
+    std::vector<std::uint8_t> bytes;
+    for (std::uint16_t v : rows[y]) {
+      if (bits == 16) bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+      bytes.push_back(static_cast<std::uint8_t>(v));
+    }
     const int type = filters[y % filters.size()];
     raw += static_cast<char>(type);
-    for (int x = 0; x < width; ++x) {
-      const int a = x > 0 ? rows[y][x - 1] : 0, b = prior[x], c = x > 0 ? prior[x - 1] : 0;
+    for (std::size_t x = 0; x < bytes.size(); ++x) {
+      const int a = x >= std::size_t(bpp) ? bytes[x - bpp] : 0, b = prior[x];
+      const int c = x >= std::size_t(bpp) ? prior[x - bpp] : 0;
       int predicted = 0;
       if (type == 1) predicted = a;
       if (type == 2) predicted = b;
@@ -67,9 +76,9 @@ std::string Grey8(int width, const std::vector<std::vector<std::uint8_t>>& rows,
         const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
         predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
-      raw += static_cast<char>((rows[y][x] - predicted) & 0xFF);
+      raw += static_cast<char>((bytes[x] - predicted) & 0xFF);
     }
-    prior = rows[y];
+    prior = bytes;
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::string packed(packedSize, '\0');
@@ -77,8 +86,8 @@ std::string Grey8(int width, const std::vector<std::vector<std::uint8_t>>& rows,
            reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
   packed.resize(packedSize);
   const std::string ihdr = BigEndian(static_cast<std::uint32_t>(width)) +
-                           BigEndian(static_cast<std::uint32_t>(rows.size())) + '\x08' +
-                           std::string(4, '\0');
+                           BigEndian(static_cast<std::uint32_t>(rows.size())) +
+                           static_cast<char>(bits) + std::string(4, '\0');
   // The image data in two chunks, as writers often split it.
   const std::size_t half = packed.size() / 2;
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + extra +
@@ -86,18 +95,46 @@ std::string Grey8(int width, const std::vector<std::vector<std::uint8_t>>& rows,
          Chunk("IEND", "");
 }
 
-// Reads the file as a depth map into rows of the caller's; the rows from the top.
-bool ReadIntoRows(const std::string& file, std::vector<std::uint8_t>& levels, std::string& error) {
-  std::uint32_t width = 0;
-  const GreyRowTarget target{[&](std::uint32_t w, std::uint32_t h, int bits) {
-                               width = w;
-                               levels.assign(std::size_t{w} * h * (bits / 8), 0);
-                               return bits == 8;
-                             },
-                             [&](std::uint32_t y) -> void* { return levels.data() + y * width; }};
+// Reads the file as a depth map into memory of the caller's, as the batch tool does (8-bit
+// rows one by one, a plain 16-bit map laid out bottom first in place); the levels from the
+// top row.
+bool ReadIntoRows(const std::string& file, std::vector<std::uint16_t>& levels, std::string& error) {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint16_t> bottomUp;
+  const GreyRowTarget target{
+      [&](std::uint32_t w, std::uint32_t h, int bits) {
+        width = w;
+        height = h;
+        bytes.assign(std::size_t{w} * h * (bits / 8), 0);
+        return true;
+      },
+      [&](std::uint32_t y) -> void* { return bytes.data() + bytes.size() / height * y; },
+      [&](std::uint32_t w, std::uint32_t h, std::size_t count) -> std::uint16_t* {
+        width = w;
+        height = h;
+        bottomUp.assign(count, 0);
+        return bottomUp.data();
+      }};
   DecodedImage image;
-  return ReadPngData(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(),
-                     ReadPurpose::Grey, ReadLimits{}, image, error, &target);
+  if (!ReadPngData(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(),
+                   ReadPurpose::Grey, ReadLimits{}, image, error, &target))
+    return false;
+  levels.clear();
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      if (!bottomUp.empty()) {
+        levels.push_back(bottomUp[std::size_t{height - 1 - y} * width + x]);
+      } else if (image.bits == 16) {
+        std::uint16_t v;
+        std::memcpy(&v, bytes.data() + 2 * (std::size_t{y} * width + x), 2);
+        levels.push_back(v);
+      } else {
+        levels.push_back(bytes[std::size_t{y} * width + x]);
+      }
+    }
+  }
+  return true;
 }
 
 bool Read(const std::string& file, ReadPurpose purpose, DecodedImage& image, std::string& error) {
@@ -203,59 +240,72 @@ TEST(PngReader, AncillaryChunksAreSkipped) {
   EXPECT_EQ(image.samples, (std::vector<std::uint16_t>{0x0102, 0xFF00}));
 }
 
-// 8-bit grey depth maps into rows of the caller's (decoded in one pass) and into the image
-// (through libpng) give the same levels for every filter type, and a file that is not of
-// the plain kind or is broken gives the same result and reason either way.
-TEST(PngReader, EightBitGreyIntoRowsMatchesTheImageForEveryFilterAndFault) {
-  std::vector<std::vector<std::uint8_t>> rows(9, std::vector<std::uint8_t>(37));
-  std::uint32_t noise = 99;
-  for (auto& row : rows) {
-    for (std::uint8_t& v : row) v = static_cast<std::uint8_t>((noise = noise * 69069 + 1) >> 24);
-  }
-  const std::string good = Grey8(37, rows, {0, 1, 2, 3, 4});
-  std::string badCrc = good;
-  badCrc[good.size() - 12 - 5] ^= 1;  // the last IDAT's CRC
-  std::string cut = Grey8(37, {rows.begin(), rows.end() - 1}, {0, 1, 2, 3, 4});
-  cut.replace(16 + 4, 4, BigEndian(9));  // IHDR claims a row more than the data holds
-  const std::string ihdrPart = cut.substr(8, 25);
-  cut.replace(8, 25, Chunk("IHDR", ihdrPart.substr(8, 13)));  // with its CRC mended
-  const struct {
-    const char* what;
-    std::string file;
-    bool reads;
-    bool plain;  // decoded in one pass, not left to libpng
-  } cases[] = {
-      {"every filter", good, true, true},
-      {"text between", Grey8(37, rows, {4, 3}, Chunk("tEXt", std::string("a\0b", 3))), true, true},
-      // libpng reads past a palette in a grey file; the one-pass decoder leaves it to libpng.
-      {"palette chunk", Grey8(37, rows, {2}, Chunk("PLTE", std::string(3, '\0'))), true, false},
-      {"filter type 5", Grey8(37, rows, {1, 5}), false, false},
-      {"idat crc", badCrc, false, false},
-      {"a row short", cut, false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    DecodedImage image;
-    std::string imageError;
-    const bool viaImage = Read(c.file, ReadPurpose::Grey, image, imageError);
-    std::vector<std::uint8_t> levels;
-    std::string rowsError;
-    const bool viaRows = ReadIntoRows(c.file, levels, rowsError);
-    EXPECT_EQ(viaRows, viaImage);
-    EXPECT_EQ(viaRows, c.reads) << rowsError;
-    EXPECT_EQ(rowsError, imageError);
-    std::vector<std::uint8_t> plain(37 * 9);
-    const GreyRowTarget into{[](std::uint32_t, std::uint32_t, int) { return true; },
-                             [&](std::uint32_t y) -> void* { return plain.data() + 37 * y; }};
-    DecodedImage unused;
-    EXPECT_EQ(DecodePlainGreyPng(reinterpret_cast<const std::uint8_t*>(c.file.data()),
-                                 c.file.size(), ReadLimits{}, unused, into),
-              c.plain);
-    if (!viaImage || !viaRows) continue;
-    ASSERT_EQ(levels.size(), 37u * 9u);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-      ASSERT_EQ(levels[i], rows[i / 37][i % 37]) << i;
-      ASSERT_EQ(image.samples[i], levels[i]) << i;
+// Grey depth maps of 8 and 16 bits into memory of the caller's (decoded in one pass) and
+// into the image (through libpng) give the same levels for every filter type, and a file
+// that is not of the plain kind or is broken gives the same result and reason either way.
+TEST(PngReader, GreyIntoRowsMatchesTheImageForEveryFilterAndFault) {
+  for (int bits : {8, 16}) {
+    SCOPED_TRACE(bits);
+    std::vector<std::vector<std::uint16_t>> rows(9, std::vector<std::uint16_t>(37));
+    std::uint32_t noise = 99;
+    for (auto& row : rows) {
+      for (std::uint16_t& v : row) {
+        noise = noise * 69069 + 1;
+        v = static_cast<std::uint16_t>(noise >> (bits == 8 ? 24 : 16));
+      }
+    }
+    const std::string good = GreyPng(bits, 37, rows, {0, 1, 2, 3, 4});
+    std::string badCrc = good;
+    badCrc[good.size() - 12 - 5] ^= 1;  // the last IDAT's CRC
+    std::string cut = GreyPng(bits, 37, {rows.begin(), rows.end() - 1}, {0, 1, 2, 3, 4});
+    cut.replace(16 + 4, 4, BigEndian(9));  // IHDR claims a row more than the data holds
+    const std::string ihdrPart = cut.substr(8, 25);
+    cut.replace(8, 25, Chunk("IHDR", ihdrPart.substr(8, 13)));  // with its CRC mended
+    const struct {
+      const char* what;
+      std::string file;
+      bool reads;
+      bool plain;  // decoded in one pass, not left to libpng
+    } cases[] = {
+        {"every filter", good, true, true},
+        {"text between", GreyPng(bits, 37, rows, {4, 3}, Chunk("tEXt", std::string("a\0b", 3))),
+         true, true},
+        // libpng reads past a palette in a grey file; the one-pass decoder leaves it to libpng.
+        {"palette chunk", GreyPng(bits, 37, rows, {2}, Chunk("PLTE", std::string(3, '\0'))), true,
+         false},
+        {"filter type 5", GreyPng(bits, 37, rows, {1, 5}), false, false},
+        {"idat crc", badCrc, false, false},
+        {"a row short", cut, false, false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      DecodedImage image;
+      std::string imageError;
+      const bool viaImage = Read(c.file, ReadPurpose::Grey, image, imageError);
+      std::vector<std::uint16_t> levels;
+      std::string rowsError;
+      const bool viaRows = ReadIntoRows(c.file, levels, rowsError);
+      EXPECT_EQ(viaRows, viaImage);
+      EXPECT_EQ(viaRows, c.reads) << rowsError;
+      EXPECT_EQ(rowsError, imageError);
+      std::vector<std::uint16_t> plain(37 * 9 + 5);
+      const GreyRowTarget into{
+          [](std::uint32_t, std::uint32_t, int) { return true; },
+          [&](std::uint32_t y) -> void* { return plain.data() + 37 * y; },
+          [&](std::uint32_t, std::uint32_t, std::size_t count) -> std::uint16_t* {
+            plain.resize(count);
+            return plain.data();
+          }};
+      DecodedImage unused;
+      EXPECT_EQ(DecodePlainGreyPng(reinterpret_cast<const std::uint8_t*>(c.file.data()),
+                                   c.file.size(), ReadLimits{}, unused, into),
+                c.plain);
+      if (!viaImage || !viaRows) continue;
+      ASSERT_EQ(levels.size(), 37u * 9u);
+      for (std::size_t i = 0; i < levels.size(); ++i) {
+        ASSERT_EQ(levels[i], rows[i / 37][i % 37]) << i;
+        ASSERT_EQ(image.samples[i], levels[i]) << i;
+      }
     }
   }
 }

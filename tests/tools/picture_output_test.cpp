@@ -21,7 +21,6 @@
 #include "child_process.h"
 #include "image/dib.h"
 #include "image/dibfile.h"
-#include "image/dibfile_io.h"
 
 namespace {
 
@@ -134,11 +133,9 @@ TEST_F(PictureOutput, SignalAtEachStageLeavesTheOldFileOrTheNewPicture) {
   }
 }
 
-// The bytes of a BMP file on their way out: a signal after the first transfer.
-w16::UINT WriteThenSignal(w16::HFILE file, const void* buffer, w16::UINT count) {
-  const w16::UINT written = w16::_lwrite(file, buffer, count);
-  raise(SIGTERM);
-  return written;
+// The bytes of a BMP file on their way out: a signal after the file header.
+void SignalOnceStarted(PictureOutputStage stage) {
+  if (stage == PictureOutputStage::kStarted) raise(SIGTERM);
 }
 
 // A signal in the middle of writing the bytes ends the tool with no file left, whatever
@@ -147,8 +144,7 @@ TEST_F(PictureOutput, SignalWhileTheBytesGoOutLeavesNoFile) {
   for (const bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed" : "named");
     const int status = InChild([&] {
-      SetPictureOutputHook(nullptr, unnamed);
-      w16::detail::dib_file_io().write = WriteThenSignal;
+      SetPictureOutputHook(SignalOnceStarted, unnamed);
       std::string error;
       return WritePictureFile((dir_ / "new.bmp").string(), picture_, error) ? 0 : 1;
     });

@@ -174,6 +174,18 @@ const BYTE* BmpPicture(const BYTE* picture, Dib& copy) {
   return copy.get();
 }
 
+// The BMP file: its header, then the bits in one call (a 12 MB picture in the 16-bit file
+// calls' 32 KB transfers costs several milliseconds more). False with errno set.
+bool WriteBmp(int fd, const BYTE* bmp) {
+  BYTE header[14];
+  DibFileHeader(bmp, header);
+  if (!WriteAllBytes(fd, header, sizeof header)) return false;
+  RunHook(PictureOutputStage::kStarted);
+  const std::size_t block =
+      static_cast<std::size_t>(DibBits(bmp) - bmp) + std::size_t{DibRowBytes(bmp)} * DibHeight(bmp);
+  return WriteAllBytes(fd, bmp, block);
+}
+
 // Streams the picture to `fd` (a file written in place, or standard output), PNG when
 // `png`, and closes it. There is nothing to put back on failure, so the ending signals keep
 // their dispositions throughout.
@@ -206,11 +218,7 @@ bool StreamPicture(int fd, const std::string& path, bool png, const BYTE* pictur
       error = path + ": not enough memory to write the BMP file";
       return false;
     }
-    BYTE header[14];
-    DibFileHeader(bmp, header);
-    const std::size_t block = static_cast<std::size_t>(DibBits(bmp) - bmp) +
-                              std::size_t{DibRowBytes(bmp)} * DibHeight(bmp);
-    written = WriteAllBytes(fd, header, sizeof header) && WriteAllBytes(fd, bmp, block);
+    written = WriteBmp(fd, bmp);
     reason = Reason();
     if (close(fd) != 0 && written) {
       written = false;
@@ -321,18 +329,8 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
       error = path + ": not enough memory to write the BMP file";
       return false;
     }
-    bool written;
-    int reason;
-    {
-      // DibWriteFile replaces a named file through a temporary file of its own, which the
-      // handler does not know of: a signal then waits until that file has become ours.
-      std::optional<BlockedSignals> blocked;
-      if (temporary.Named()) blocked.emplace();
-      written = DibWriteFile(temporary.OpenName().c_str(), bmp) == 0;
-      reason = errno;
-    }
-    if (!written) {
-      error = path + ": cannot write the BMP file (" + std::strerror(reason) + ")";
+    if (!WriteBmp(temporary.fd(), bmp)) {
+      error = path + ": cannot write the BMP file (" + Reason() + ")";
       return false;
     }
     if (!SyncToDisk(temporary.fd(), path, "BMP", error)) return false;

@@ -50,6 +50,7 @@ void UnblockEndingSignals();
 // Test hook: called at each stage of a write, so that a test can send a signal there.
 enum class PictureOutputStage {
   kCreated,  // the temporary file exists, empty
+  kStarted,  // a BMP picture's file header is in the temporary file, its bits not yet
   kWritten,  // the picture is in the temporary file, not yet in place
   kPlaced,   // the picture is in place; WritePictureFile has not yet returned
 };
