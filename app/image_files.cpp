@@ -46,10 +46,11 @@ PackedDib NearestEightBit(const DeepSurface& deep) {
 }
 
 bool ReadSurfaceFromFile(const char* path, SurfaceImage& surface, ImageRefusal& refusal) {
-  DecodedImage image;
   std::string reason;
+  SurfaceInput input;
   if (IsPngOrJpeg(path)) {
-    if (!ReadPngOrJpegFile(path, ReadPurpose::Grey, ReadLimits{}, image, reason)) {
+    // As the batch tool reads it: straight into the surface.
+    if (!ReadPngOrJpegSurface(path, false, input, reason)) {
       refusal = ImageRefusal{kCannotOpenSurface, reason};
       return false;
     }
@@ -60,15 +61,12 @@ bool ReadSurfaceFromFile(const char* path, SurfaceImage& surface, ImageRefusal& 
       surface = SurfaceImage{dib.release(), {}};
       return true;
     }
-    if (!DecodeDib(dib.get(), ReadPurpose::Grey, ReadLimits{}, image, reason)) {
+    DecodedImage image;
+    if (!DecodeDib(dib.get(), ReadPurpose::Grey, ReadLimits{}, image, reason) ||
+        !SurfaceFromImage(std::move(image), false, input, reason)) {
       refusal = ImageRefusal{kCannotOpenSurface, reason};
       return false;
     }
-  }
-  SurfaceInput input;
-  if (!SurfaceFromImage(std::move(image), false, input, reason)) {
-    refusal = ImageRefusal{kCannotOpenSurface, reason};
-    return false;
   }
   if (!input.IsDeep()) {
     surface = SurfaceImage{input.dib.release(), {}};

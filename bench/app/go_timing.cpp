@@ -1,7 +1,8 @@
 // sterex-go-timing: the time from "&Go!" to its beep in the window program, in-process
 // on the host STEREX_HOST names (headless, or the SDL2 host on a display), and the peak
 // resident memory. The program starts as it does for a user, with the shipped pattern
-// and a generated surface (or an 8-bit BMP depth map), and the settings given here.
+// and a generated surface (or a depth map read as "&Open Surface..." reads it, whose
+// reading time is printed too), and the settings given here.
 //   sterex-go-timing [--cols N] [--rows N] [--window W H] [--function ID | --surface FILE]
 //                    [--pixel-size MM] [--runs N]
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/image_files.h"
 #include "app/main_window.h"
 #include "app/settings/scene_settings.h"
 #include "app/startup.h"
@@ -83,11 +85,17 @@ int main(int argc, char** argv) {
     SendMessage(window, WM_COMMAND, IDM_ADJUSTWINDOW, 0);
   if (pixelSize > 0) SceneSettings.PixelSize = pixelSize;
   if (surfaceFile != nullptr) {
-    AppState.Surface = DibReadFile(surfaceFile);
-    if (!AppState.Surface || DibBitCount(AppState.Surface) != 8) {
-      std::fprintf(stderr, "sterex-go-timing: %s is not an 8-bit BMP file\n", surfaceFile);
+    const auto start = std::chrono::steady_clock::now();
+    SurfaceImage surface;
+    ImageRefusal refusal;
+    if (!ReadSurfaceImage(surfaceFile, surface, refusal)) {
+      std::fprintf(stderr, "sterex-go-timing: %s: %s\n", surfaceFile, refusal.Text().c_str());
       return 1;
     }
+    std::printf("surface read in %.4f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    AppState.Surface = surface.dib;
+    AppState.SurfaceLevels = std::move(surface.levels);
   } else {
     AppState.Surface = DibCreate(nullptr, 640, 480);
     GenerateSurface(window, static_cast<std::int16_t>(function));

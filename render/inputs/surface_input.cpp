@@ -36,7 +36,8 @@ void InvertLevels(BYTE* dib) {
   for (std::size_t i = 0; i < bytes; ++i) bits[i] = static_cast<BYTE>(255 - bits[i]);
 }
 
-// A PNG or JPEG depth map, decoded straight into the surface, rows bottom first.
+}  // namespace
+
 bool ReadPngOrJpegSurface(const std::string& file, bool invert, SurfaceInput& surface,
                           std::string& error) {
   DecodedImage image;
@@ -90,8 +91,6 @@ bool ReadPngOrJpegSurface(const std::string& file, bool invert, SurfaceInput& su
                   surface.levels.data(), image.width};
   return true;
 }
-
-}  // namespace
 
 bool SurfaceFromImage(DecodedImage image, bool invert, SurfaceInput& surface, std::string& error) {
   surface = SurfaceInput{};

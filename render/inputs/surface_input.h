@@ -22,6 +22,12 @@ struct SurfaceInput {
 bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface,
                      std::string& error);
 
+// A PNG or JPEG depth map decoded straight into the surface, rows bottom first (a plain
+// grey PNG in one pass). `invert` as for ReadSurfaceFile. False with the reader's one-line
+// reason in `error`.
+bool ReadPngOrJpegSurface(const std::string& file, bool invert, SurfaceInput& surface,
+                          std::string& error);
+
 // The surface from an image the readers decoded for ReadPurpose::Grey: 8-bit levels as an
 // 8-bit DIB, 16-bit levels kept. `invert` as for ReadSurfaceFile. False with a one-line
 // reason in `error`.
