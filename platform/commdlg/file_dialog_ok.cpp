@@ -174,6 +174,10 @@ void OnOk(HWND dialog, FileDialogState& st) {
     ChooseFile(dialog, st, JoinPath(st.dir, listed->disk));
     return;
   }
+  if (!st.initialShown.empty() && typed == st.initialShown) {
+    ChooseFile(dialog, st, JoinPath(st.dir, st.initialName));
+    return;
+  }
   std::string folder, pattern;
   if (SplitPattern(typed, &folder, &pattern)) {
     std::string before = st.pattern;

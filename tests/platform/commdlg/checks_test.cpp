@@ -1,5 +1,6 @@
 // The checks the flags ask for: message boxes owned by the dialog that keep it open, the
 // default extension, and the save dialog's question before replacing a file.
+#include <cstring>
 #include <fstream>
 
 #include "tests/platform/commdlg/commdlg_fixture.h"
@@ -96,6 +97,40 @@ TEST_F(Checks, SaveAsksBeforeReplacingAFile) {
   ok = Run({[&](HWND d) { TypeName(d, "fresh"); }}, true);
   ASSERT_TRUE(ok);
   EXPECT_EQ(std::string(file_), Path("fresh.bmp"));
+}
+
+// A proposed name with letters the dialog shows as '?' is saved under its real name when
+// taken as proposed, not read as a pattern; a '?' typed by hand still filters the list.
+TEST_F(Checks, AProposedNameShownWithQuestionMarksIsSavedAsItIs) {
+  ProgramRecord(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY);
+  for (const std::string name : {"\u03a9-s.bmp", "\u0416\u4e2d.bmp"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Path(name);
+    ASSERT_LT(path.size(), sizeof file_);
+    std::memcpy(file_, path.c_str(), path.size() + 1);
+    std::string shown;
+    const BOOL ok = Run({[&](HWND d) {
+                          shown = Text(d, edt1);
+                          PressKey(VK_RETURN);
+                        }},
+                        true);
+    ASSERT_TRUE(ok);
+    EXPECT_NE(shown.find('?'), std::string::npos) << shown;
+    EXPECT_EQ(std::string(file_), path);
+  }
+  File("a1.bmp");
+  File("b.bmp");
+  std::vector<std::string> listed;
+  Box replace;
+  const BOOL ok = Run({[&](HWND d) { TypeName(d, "a?.bmp"); },
+                       [&](HWND d) {
+                         listed = Items(d, lst1);
+                         TypeName(d, "b.bmp");
+                       },
+                       Answer(&replace, 0, "y")},
+                      true);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(listed, (std::vector<std::string>{"a1.bmp"}));
 }
 
 TEST_F(Checks, AFolderNamedLikeAFileIsEnteredNotOpened) {
