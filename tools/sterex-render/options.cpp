@@ -95,11 +95,12 @@ const ToolOption kOptions[] = {
      .destination = &ToolOptions::surfacePaths,
      .section = Section::Input,
      .help = "read the surface (depth map) from each FILE: PNG (grey of 1 to\n"
-             "16 bits, RGB, RGBA, palette), JPEG, or BMP (1, 4, 8 or 24\n"
-             "bits). Brighter is nearer. Colours become grey by luminance,\n"
-             "0.299 red + 0.587 green + 0.114 blue; alpha is ignored. A 16-bit\n"
-             "map keeps its precision (level 65535 stands where 255 does); the\n"
-             "pixel values of an 8-bit BMP are its levels, as in Sterex."},
+             "16 bits, RGB, RGBA, palette), JPEG, or uncompressed BMP (1, 4,\n"
+             "8 or 24 bits). Brighter is nearer. Colours become grey by\n"
+             "luminance, 0.299 red + 0.587 green + 0.114 blue; alpha is ignored.\n"
+             "A 16-bit map keeps its precision (level 65535 stands where 255\n"
+             "does); the pixel values of an 8-bit BMP are its levels, as in\n"
+             "Sterex."},
     {.name = "--invert",
      .destination = &ToolOptions::invert,
      .section = Section::Input,
@@ -110,8 +111,9 @@ const ToolOption kOptions[] = {
      .destination = &ToolOptions::patternPath,
      .section = Section::Input,
      .help = "the pattern repeated at the left of every row: an 8-bit BMP as\n"
-             "Sterex takes it, or PNG, JPEG, or BMP of 1, 4 or 24 bits; true\n"
-             "colour is reduced to 256 colours (dithered)"},
+             "Sterex takes it, or PNG, JPEG, or BMP of 1, 4 or 24 bits (BMP\n"
+             "files uncompressed); true colour is reduced to 256 colours\n"
+             "(dithered)"},
     {.name = "--no-dither",
      .destination = Clears{&ToolOptions::dither},
      .section = Section::Input,
@@ -244,12 +246,13 @@ const ToolOption kOptions[] = {
              "given (a shell glob such as f*.png gives them sorted); the same as\n"
              "an output name ending in .gif, and with -o - the GIF goes to\n"
              "standard output. Every frame is the picture a run on that surface\n"
-             "alone makes; after the first, each frame stores only the rectangle\n"
-             "that changed. The GIF's colours are the pattern's. The depth maps\n"
-             "must all have the size of the first, and a frame that cannot be\n"
-             "made stops the run: the GIF is written whole or not at all. With\n"
-             "--average on the bias follows each frame's mean level; --average\n"
-             "off keeps the background still"},
+             "alone makes (but --fit-pattern widens the pattern once for the\n"
+             "whole animation); after the first, each frame stores only the\n"
+             "rectangle that changed. The GIF's colours are the pattern's. The\n"
+             "depth maps must all have the size of the first, and a frame that\n"
+             "cannot be made stops the run: the GIF is written whole or not at\n"
+             "all. With --average on the bias follows each frame's mean level;\n"
+             "--average off keeps the background still"},
     {.name = "--fps",
      .argument = "N",
      .destination = &ToolOptions::fps,
