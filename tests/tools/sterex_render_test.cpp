@@ -186,6 +186,9 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
   WriteAll(dir_ / "old.bmp", "the previous picture");
   fs::create_directory(dir_ / "folder.ini");
   WriteAll(dir_ / "eyes.ini", "[Scene]\nEyeDistance=0x10\n");  // reads as 0
+  // Past 16 bits: the window keeps the low bits (70000 would be 4464, -40000 25536).
+  WriteAll(dir_ / "wide.ini", "[Output]\nCols=70000\nRows=600\n");
+  WriteAll(dir_ / "tall.ini", "[Output]\nCols=800\nRows=-40000\n");
   // A surface at level 255 everywhere: with Bias 172.5 exactly on the picture plane.
   WriteAll(dir_ / "plane.bmp", TestBmp(16, 16, 8, std::vector<std::uint8_t>(256, 255),
                                        std::vector<std::uint8_t>(768, 128)));
@@ -231,6 +234,10 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
       {{"--function", "201", "--settings", "folder.ini", "-o", "x.bmp"},
        1,
        "folder.ini: cannot read the settings file (it is a directory)"},
+      {{"--function", "201", "--settings", "wide.ini", "-o", "x.bmp"},
+       1,
+       "wide.ini: Cols=70000 under [Output] is not a size a picture can have (1 to 32767)\n"},
+      {{"--function", "201", "--settings", "tall.ini", "-o", "x.bmp"}, 1, "tall.ini: Rows=-40000"},
       {{"--function", "201", "--settings", "eyes.ini", "-o", "x.bmp"},
        1,
        "EyeDistance must be at least one pixel, PixelSize 0.5 mm, for the eyes to see any depth "

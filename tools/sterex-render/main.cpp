@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -14,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "animation_output.h"
@@ -25,6 +27,7 @@
 #include "picture_output.h"
 #include "picture_quality.h"
 #include "picture_run.h"
+#include "platform/kernel/kernel.h"
 #include "render/batch_driver.h"
 #include "render/inputs/pattern_input.h"
 #include "render/inputs/surface_input.h"
@@ -77,6 +80,24 @@ bool ReadSettings(const ToolOptions& options, std::string& file, std::string& er
   }
   ReadSceneSettings(file.c_str());
   ReadAverageSetting(file.c_str());  // the pattern is always loaded here, or the tool stops
+  // The window keeps the low 16 bits of a size in the settings file; a batch run would
+  // make a picture of some other size without a word, so it refuses such a number as it
+  // refuses the same number after --cols or --rows.
+  const std::pair<const char*, bool> sizes[] = {{"Cols", !options.cols.has_value()},
+                                                {"Rows", !options.rows.has_value()}};
+  for (const auto& [key, used] : sizes) {
+    char text[80] = "";
+    w16::GetPrivateProfileString(kOutputSection, key, "", text, sizeof text, file.c_str());
+    char* end = nullptr;
+    errno = 0;
+    const long long stored = std::strtoll(text, &end, 10);
+    if (used && end != text && (errno == ERANGE || stored < -32768 || stored > 32767)) {
+      const std::string name = options.settingsPath.empty() ? file : options.settingsPath;
+      error = name + ": " + key + "=" + text + " under [Output] is not a size a picture can have" +
+              " (1 to 32767)";
+      return false;
+    }
+  }
 
   SceneSettingsRecord& s = SceneSettings;
   if (options.cols) s.Cols = *options.cols;
