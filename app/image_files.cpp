@@ -1,5 +1,6 @@
 #include "app/image_files.h"
 
+#include <cerrno>
 #include <new>
 
 #include "image/dib_handle.h"
@@ -27,7 +28,7 @@ Dib ReadBmp(const char* path, const char* cannotOpen, const char* notEightBit,
   Dib dib(DibReadFile(path, &why));
   if (!dib) {
     const bool depth = why == DibReadError::BadBitCount || why == DibReadError::Compressed;
-    refusal = ImageRefusal{depth ? notEightBit : cannotOpen, DibReadErrorText(why)};
+    refusal = ImageRefusal{depth ? notEightBit : cannotOpen, DibReadErrorMessage(why, errno)};
   }
   return dib;
 }

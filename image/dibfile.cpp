@@ -127,9 +127,9 @@ const char* DibReadErrorText(DibReadError error) {
     case DibReadError::NotRegularFile:
       return "is not a regular file";
     case DibReadError::TooShort:
-      return "file is too short for a bitmap";
+      return "file is too short for an image";
     case DibReadError::NotBitmap:
-      return "file is not a bitmap";
+      return "file is not a PNG, JPEG or BMP image";
     case DibReadError::BadFileSize:
       return "file size in the header is wrong";
     case DibReadError::NoMemory:
@@ -152,6 +152,13 @@ const char* DibReadErrorText(DibReadError error) {
       return "bitmap pixel offset lies outside the file";
   }
   return "unknown error";
+}
+
+std::string DibReadErrorMessage(DibReadError error, int cause) {
+  std::string text = DibReadErrorText(error);
+  if (error == DibReadError::CannotOpen && cause != 0)
+    text += std::string(" (") + std::strerror(cause) + ")";
+  return text;
 }
 
 PackedDib DibReadFile(const char* path, DibReadError* error) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "image/dib.h"
 
@@ -28,6 +29,10 @@ enum class DibReadError {
 
 // A short English phrase for the reason, for messages ("file is truncated").
 const char* DibReadErrorText(DibReadError error);
+
+// The phrase with the system's reason for a file that cannot be opened: `cause` is errno
+// just after DibReadFile failed (0 for none).
+std::string DibReadErrorMessage(DibReadError error, int cause);
 
 // A new image, or null on any failure; `error` (may be null) receives the reason. Rows
 // that bfOffBits places after a gap following the colour table are read from there; the

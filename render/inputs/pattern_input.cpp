@@ -3,6 +3,7 @@
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
 #include <vector>
 
@@ -121,7 +122,7 @@ Dib ReadPatternFile(const std::string& path, bool dither, std::string& error) {
     DibReadError reason = DibReadError::None;
     Dib dib(DibReadFile(file.c_str(), &reason));
     if (!dib) {
-      error = path + ": " + DibReadErrorText(reason);
+      error = path + ": " + DibReadErrorMessage(reason, errno);
       return nullptr;
     }
     // The window program's pattern, header and colour table as they are: the picture is

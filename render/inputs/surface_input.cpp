@@ -1,6 +1,7 @@
 #include "render/inputs/surface_input.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "image/dibfile.h"
@@ -138,7 +139,7 @@ bool ReadSurfaceFile(const std::string& path, bool invert, SurfaceInput& surface
     DibReadError reason = DibReadError::None;
     Dib dib(DibReadFile(file.c_str(), &reason));
     if (!dib) {
-      error = path + ": " + DibReadErrorText(reason);
+      error = path + ": " + DibReadErrorMessage(reason, errno);
       return false;
     }
     if (DibBitCount(dib.get()) == 8) {

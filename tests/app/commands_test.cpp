@@ -34,7 +34,7 @@ struct FileCase {
 
 constexpr char kDepthReason[] = "\nbitmap colour depth is not supported";
 constexpr char kCompressedReason[] = "\ncompressed bitmaps are not supported";
-constexpr char kShortReason[] = "\nfile is too short for a bitmap";
+constexpr char kShortReason[] = "\nfile is too short for an image";
 
 void WriteCase(const fs::path& file, const FileCase& c) {
   if (c.notABitmap)

@@ -79,7 +79,8 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
   const std::string cannotOpen = "Cannot open default DIB pattern file\npattern.bmp: ";
   const std::string notEightBit = "Opened DIB pattern file has not 256 colors format !";
   const std::string messages[] = {
-      cannotOpen + "file cannot be opened", cannotOpen + "file is too short for a bitmap",
+      cannotOpen + "file cannot be opened (No such file or directory)",
+      cannotOpen + "file is too short for an image",
       notEightBit + "\npattern.bmp: bitmap colour depth is not supported", notEightBit,
       cannotOpen + "is not a regular file"};
   struct Case {
@@ -172,8 +173,10 @@ TEST_F(SterexStartUp, ASecondCopyMakesNoClassesAndOpensItsOwnWindow) {
   ASSERT_NE(second, 0);
   EXPECT_NE(second, first);
   ASSERT_EQ(boxes.size(), 1u) << "its own attempt at the default pattern";
-  EXPECT_EQ(boxes[0].text,
-            "Cannot open default DIB pattern file\n/nonexistent/none.bmp: file cannot be opened");
+  EXPECT_EQ(
+      boxes[0].text,
+      "Cannot open default DIB pattern file\n/nonexistent/none.bmp: file cannot be opened (No "
+      "such file or directory)");
   DestroyWindow(second);
   window = first;
   // Without a previous copy the classes are made, so a second first copy fails to start.

@@ -111,14 +111,15 @@ TEST_F(SterexRenderTool, WarnsOfAPatternNarrowerThanTheWidestStrip) {
       CorePicture(g, probe.get(), &widest);
     }
     ASSERT_GT(widest, 2);
-    for (int width : {widest - 1, widest, widest + 1}) {
+    for (int width : {1, widest - 1, widest, widest + 1}) {
       SCOPED_TRACE(width);
       WriteAll(dir_ / "p.bmp", ColumnPattern(width));
       const ToolRun run = Tool(Args(g, {"--pattern", "p.bmp", "-o", "out.bmp"}));
       ASSERT_EQ(run.status, 0) << run.err;
       const std::string expected =
           width < widest ? "sterex-render: the pattern is " + std::to_string(width) +
-                               " pixels wide, narrower than the widest strip of this picture (" +
+                               (width == 1 ? " pixel" : " pixels") +
+                               " wide, narrower than the widest strip of this picture (" +
                                std::to_string(widest) +
                                " pixels), so it repeats inside the strip; --fit-pattern "
                                "widens it\n"

@@ -193,6 +193,12 @@ TEST_F(SterexRenderAnimation, AWrongFrameStopsTheRunWithItsNameAndNoFile) {
     }
   }
   EXPECT_EQ(ReadAll(dir_ / "old.gif"), "the previous animation");
+
+  // A GIF that cannot be written is named alone, not after the frame being written.
+  const ToolRun full =
+      Tool(Args({"--surface", "f1.png", "f2.png", "--animate", "-o", "/dev/full"}));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "sterex-render: /dev/full: cannot write (No space left on device)\n");
 }
 
 TEST_F(SterexRenderAnimation, OptionsThatDoNotFitAreRefused) {

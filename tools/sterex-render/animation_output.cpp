@@ -19,6 +19,7 @@ struct FrameState {
   Dib picture;
   GifFrame frame;
   std::string error;
+  bool aboutOutput = false;  // the error is the GIF file's, not the frame's
 };
 
 // A reason with the frame's name in front, unless it names it already.
@@ -102,22 +103,25 @@ int WriteAnimation(const AnimationRun& run, RunConsole& console) {
               ? file.BeginStream(STDOUT_FILENO, "standard output", width, height, palette,
                                  run.plays, states[0].error)
               : file.Begin(run.outputPath, width, height, palette, run.plays, states[0].error);
-      if (!begun) return false;
+      if (!begun) return states[0].aboutOutput = true, false;
     }
     const bool ok = file.Append(states[i].frame, states[i].error);
     states[i].frame = GifFrame{};
+    states[i].aboutOutput = !ok;
     return ok;
   };
   stages.release = [&](std::size_t i) { states[i].picture.reset(); };
 
   if (const std::optional<std::size_t> failed = RunFrames(stages, run.encoders)) {
     file.Abandon();
-    // Each line of the reason (a second one may say what to change) names the frame.
+    // Each line of the reason (a second one may say what to change) names the frame, or
+    // the output when writing it failed.
     const std::string& reason = states[*failed].error;
+    const std::string& name = states[*failed].aboutOutput ? std::string() : run.names[*failed];
     for (std::size_t start = 0; start < reason.size() || start == 0;) {
       std::size_t end = reason.find('\n', start);
       if (end == std::string::npos) end = reason.size();
-      console.Report(Named(run.names[*failed], reason.substr(start, end - start)));
+      console.Report(Named(name, reason.substr(start, end - start)));
       start = end + 1;
     }
     return 1;

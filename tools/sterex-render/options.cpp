@@ -308,11 +308,11 @@ bool ParseWhole(std::string_view name, const std::string& text, long low, long h
   errno = 0;
   char* end = nullptr;
   const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno == ERANGE) {
+  if (text.empty() || *end != '\0') {
     error = std::string(name) + ": " + Quoted(text) + " is not a whole number";
     return false;
   }
-  if (parsed < low || parsed > high) {
+  if (errno == ERANGE || parsed < low || parsed > high) {
     error = std::string(name) + ": " + Quoted(text) + " is outside " + std::to_string(low) +
             " to " + std::to_string(high);
     return false;

@@ -12,8 +12,8 @@ namespace {
 
 std::string Warning(int patternWidth, int stripWidth) {
   return "the pattern is " + std::to_string(patternWidth) +
-         " pixels wide, narrower than the widest strip of this picture (" +
-         std::to_string(stripWidth) +
+         (patternWidth == 1 ? " pixel" : " pixels") +
+         " wide, narrower than the widest strip of this picture (" + std::to_string(stripWidth) +
          " pixels), so it repeats inside the strip; --fit-pattern widens it";
 }
 
