@@ -268,6 +268,12 @@ TEST_F(SterexRenderTool, ErrorsGiveOneLineAndNoFile) {
        "or EyeDistance 1 mm is too small for PixelSize 0.5 mm\n"},
       {{"--function", "201", "-o", "no/such/dir/x.bmp"}, 1, "directory no/such/dir does not exist"},
       {{"--function", "201", "-o", "."}, 1, ".: is a directory"},
+      // A name that asks for a format the tool does not write gets no BMP or GIF under it.
+      {{"--function", "201", "-o", "x.jpg"},
+       2,
+       "x.jpg: the tool writes BMP, PNG (.png) or GIF (.gif) files, not .jpg"},
+      {{"--function", "201", "-o", "out.d/x.TIFF"}, 2, "not .TIFF"},
+      {{"--surface", "plane.bmp", "plane.bmp", "--animate", "-o", "a.webp"}, 2, "not .webp"},
       {{"--function", "201", "-o", "old.bmp", "--cols", "320"}, 1, "Wrong Eye-Surface", 2},
   };
   const std::vector<std::string> before = Files();

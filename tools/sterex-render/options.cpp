@@ -198,10 +198,11 @@ const ToolOption kOptions[] = {
      .argument = "FILE",
      .destination = &ToolOptions::outputPath,
      .section = Section::Output,
-     .help = "the picture: a BMP file, or PNG when FILE ends in .png; written\n"
-             "whole or not at all. A link is followed; a FIFO or device is\n"
-             "written in place. - writes the picture to standard output (BMP,\n"
-             "or PNG with --format png)"},
+     .help = "the picture: a BMP file, or PNG when FILE ends in .png (a name\n"
+             "ending in .jpg, .tif, .webp or another format it does not write\n"
+             "is refused); written whole or not at all. A link is followed; a\n"
+             "FIFO or device is written in place. - writes the picture to\n"
+             "standard output (BMP, or PNG with --format png)"},
     {.name = "--output-dir",
      .argument = "DIR",
      .destination = &ToolOptions::outputDir,
@@ -378,6 +379,24 @@ bool ParseChoice(const std::string& name, const std::string& text, std::string_v
 
 bool EndsWithPng(const std::string& path) {
   return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
+}
+
+// An output name that asks for an image format the tool does not write: the picture would
+// be a BMP or GIF under a name that viewers and uploads take for something else.
+bool NamesAnotherImageFormat(const std::string& path, std::string& error) {
+  static const char* const kOthers[] = {".jpg", ".jpeg", ".jpe",  ".tif", ".tiff", ".webp",
+                                        ".jxl", ".avif", ".heic", ".ppm", ".pgm"};
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  const std::string extension = path.substr(dot);
+  for (const char* other : kOthers) {
+    if (strcasecmp(extension.c_str(), other) == 0) {
+      error = path + ": the tool writes BMP, PNG (.png) or GIF (.gif) files, not " + extension;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool IsSwitch(const ToolOption& option) {
@@ -560,7 +579,7 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
       error = "no output file: give -o NAME.gif, or --animate -o - for standard output";
       return false;
     }
-    return true;
+    return !NamesAnotherImageFormat(options.outputPath, error);
   }
   if (!options.animationOption.empty()) {
     error = options.animationOption + " goes with an animation: give -o NAME.gif";
@@ -585,7 +604,7 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
     error = "no output file: give -o FILE (.bmp, or .png)";
     return false;
   }
-  return true;
+  return !NamesAnotherImageFormat(options.outputPath, error);
 }
 
 bool IsAnimation(const ToolOptions& options) {
