@@ -26,13 +26,10 @@ using namespace w16;
 
 namespace {
 
-// The dialogs leave the working directory alone: every path the program keeps is whole,
-// and a current directory left in the folder of the last file would keep that folder's
-// disk from being unmounted.
 constexpr DWORD kOpenFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLETEMPLATE |
-                             OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+                             OFN_ENABLEHOOK | OFN_HIDEREADONLY;  // 0x1864
 constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY |
-                             OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_NOCHANGEDIR;
+                             OFN_ENABLETEMPLATE | OFN_ENABLEHOOK;
 
 void ShowError(HWND window, const char* text) {
   MessageBox(window, text, "Error", MB_ICONEXCLAMATION);

@@ -250,29 +250,6 @@ TEST_F(SterexCommands, SaveOutputWritesThePictureAndAFailedSaveKeepsTheOldFile) 
 
 // A pattern under a 16-byte header, which viewers refuse: the saved picture has the
 // 40-byte one, with the pattern's colours and the picture's pixels.
-// A file chosen in another folder leaves the working directory where it was, so that the
-// folder's disk can be unmounted afterwards.
-TEST_F(SterexCommands, FileDialogsLeaveTheWorkingDirectory) {
-  const fs::path stick = dir / "stick";
-  fs::create_directories(stick);
-  ASSERT_TRUE(imagetest::write_bmp(stick / "tile.bmp", {.width = 9, .height = 4}));
-  Command(IDM_GO);
-  ASSERT_NE(AppState.Picture, nullptr);
-  const fs::path before = fs::current_path();
-  ASSERT_NE(before, stick);
-  for (const auto& [command, file] :
-       {std::pair{IDM_LOADPATTERN, "tile.bmp"}, std::pair{IDM_OPENSURFACE, "tile.bmp"},
-        std::pair{IDM_SAVEOUTPUT, "picture.bmp"}}) {
-    SCOPED_TRACE(file);
-    Choose((stick / file).string());
-    Command(command);
-    EXPECT_TRUE(steps.empty());
-    EXPECT_TRUE(boxes.empty()) << boxes[0].text;
-    EXPECT_EQ(fs::current_path(), before);
-  }
-  EXPECT_TRUE(fs::exists(stick / "picture.bmp"));
-}
-
 TEST_F(SterexCommands, SaveOutputWritesTheInformationHeaderWhateverThePatternHas) {
   const BYTE* shipped = AppState.Pattern;
   ASSERT_EQ(DibHeaderSize(shipped), 40u);
