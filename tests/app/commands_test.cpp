@@ -27,7 +27,7 @@ namespace {
 
 struct FileCase {
   const char* what;
-  imagetest::BmpSpec desc;
+  imagetest::BmpLayout desc;
   bool notABitmap;
   const char* message;  // null: kept
 };

@@ -86,7 +86,7 @@ TEST_F(SterexStartUp, PatternsThatCannotServeAreReportedBeforeTheWindowExists) {
   struct Case {
     const char* what;
     const char* file;  // written into the working directory; null: none
-    imagetest::BmpSpec desc;
+    imagetest::BmpLayout desc;
     const char* message;  // null: loaded, no message
     int width = 5;        // of the pattern loaded
   } cases[] = {
@@ -150,7 +150,7 @@ TEST_F(SterexStartUp, APatternSavedUnderALongPathIsLoadedInFull) {
   fs::create_directories(deep);
   const fs::path pattern = deep / "my pattern.bmp";
   ASSERT_GT(pattern.string().size(), 300u);
-  ASSERT_TRUE(imagetest::write_bmp(pattern, imagetest::BmpSpec{.width = 7}));
+  ASSERT_TRUE(imagetest::write_bmp(pattern, imagetest::BmpLayout{.width = 7}));
   WriteSettings("[Output]\nDefaultPattern=" + pattern.string() + "\n");
   ASSERT_NE(Start(), 0);
   EXPECT_TRUE(boxes.empty());

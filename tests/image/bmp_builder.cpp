@@ -16,7 +16,7 @@ void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 }
 
 // Writes a field only when the header is long enough to hold it.
-void put_field(std::vector<std::uint8_t>& out, const BmpSpec& desc, std::size_t offset,
+void put_field(std::vector<std::uint8_t>& out, const BmpLayout& desc, std::size_t offset,
                std::size_t width, std::uint32_t v) {
   if (offset + width > desc.header_size) return;
   if (width == 2) {
@@ -28,20 +28,20 @@ void put_field(std::vector<std::uint8_t>& out, const BmpSpec& desc, std::size_t 
 
 }  // namespace
 
-std::uint64_t palette_bytes_for(const BmpSpec& desc) {
+std::uint64_t palette_bytes_for(const BmpLayout& desc) {
   const bool core = desc.header_size == 12;
   std::uint64_t colours = desc.bit_count >= 24 ? 0 : (std::uint64_t{1} << desc.bit_count);
   if (!core && desc.header_size >= 36 && desc.clr_used != 0) colours = desc.clr_used;
   return colours * (core ? 3 : 4);
 }
 
-std::uint64_t pixel_bytes_for(const BmpSpec& desc) {
+std::uint64_t pixel_bytes_for(const BmpLayout& desc) {
   const std::uint64_t width = static_cast<std::uint32_t>(desc.width) & 0xFFFF;
   const std::uint64_t height = static_cast<std::uint32_t>(desc.height) & 0xFFFF;
   return ((width * desc.bit_count + 31) / 32) * 4 * height;
 }
 
-std::vector<std::uint8_t> make_bmp(const BmpSpec& desc) {
+std::vector<std::uint8_t> make_bmp(const BmpLayout& desc) {
   const std::uint64_t palette = desc.palette_bytes.value_or(palette_bytes_for(desc));
   const std::uint64_t pixels = desc.pixel_bytes.value_or(pixel_bytes_for(desc));
   const std::uint64_t stored_header = desc.header_size < 4 ? 4 : desc.header_size;
@@ -78,7 +78,7 @@ std::vector<std::uint8_t> make_bmp(const BmpSpec& desc) {
   return out;
 }
 
-bool write_bmp(const std::string& path, const BmpSpec& desc) {
+bool write_bmp(const std::string& path, const BmpLayout& desc) {
   const std::vector<std::uint8_t> bytes = make_bmp(desc);
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -9,7 +9,7 @@
 
 namespace imagetest {
 
-struct BmpSpec {
+struct BmpLayout {
   std::uint32_t header_size = 40;  // 12 writes a core header
   std::int32_t width = 5;
   std::int32_t height = 3;
@@ -27,12 +27,12 @@ struct BmpSpec {
 };
 
 // The colour table length and the pixel area length that the desc's header calls for.
-std::uint64_t palette_bytes_for(const BmpSpec& desc);
-std::uint64_t pixel_bytes_for(const BmpSpec& desc);
+std::uint64_t palette_bytes_for(const BmpLayout& desc);
+std::uint64_t pixel_bytes_for(const BmpLayout& desc);
 
-std::vector<std::uint8_t> make_bmp(const BmpSpec& desc);
+std::vector<std::uint8_t> make_bmp(const BmpLayout& desc);
 
 // Writes make_bmp(desc) to the file at `path`; false when it cannot be written.
-bool write_bmp(const std::string& path, const BmpSpec& desc);
+bool write_bmp(const std::string& path, const BmpLayout& desc);
 
 }  // namespace imagetest

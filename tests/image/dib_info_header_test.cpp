@@ -24,13 +24,13 @@ TEST(DibInfoHeader, EveryHeaderKindKeepsItsColoursAndPixels) {
   const fs::path file = fs::path(testing::TempDir()) / "dib-info-header.bmp";
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.header << "-byte header, " << c.bits << " bits");
-    imagetest::BmpSpec spec;
-    spec.header_size = c.header;
-    spec.width = 13;
-    spec.height = 5;
-    spec.bit_count = c.bits;
-    spec.clr_used = c.clrUsed;
-    ASSERT_TRUE(imagetest::write_bmp(file.string(), spec));
+    imagetest::BmpLayout layout;
+    layout.header_size = c.header;
+    layout.width = 13;
+    layout.height = 5;
+    layout.bit_count = c.bits;
+    layout.clr_used = c.clrUsed;
+    ASSERT_TRUE(imagetest::write_bmp(file.string(), layout));
     PackedDib in = DibReadFile(file.c_str());
     ASSERT_NE(in, nullptr);
     PackedDib out = DibWithInfoHeader(in);

@@ -24,7 +24,7 @@
 #include "platform/kernel/kernel.h"
 
 namespace fs = std::filesystem;
-using imagetest::BmpSpec;
+using imagetest::BmpLayout;
 using imagetest::make_bmp;
 
 namespace {
@@ -183,7 +183,7 @@ TEST_F(ImageDibFile, CreatedImagesReadBackIdentical) {
 }
 
 TEST_F(ImageDibFile, AcceptsEveryHeaderKindInTheModel) {
-  const BmpSpec cases[] = {
+  const BmpLayout cases[] = {
       {.header_size = 12},
       {.header_size = 16},
       {.header_size = 40},
@@ -200,7 +200,7 @@ TEST_F(ImageDibFile, AcceptsEveryHeaderKindInTheModel) {
       {.header_size = 40, .trailing = {1, 2, 3, 4, 5}},
       {.header_size = 40, .pixel_bytes = 64},  // more than the rows need: kept as it is
   };
-  for (const BmpSpec& desc : cases) {
+  for (const BmpLayout& desc : cases) {
     SCOPED_TRACE(testing::Message() << "header " << desc.header_size << ", " << desc.bit_count
                                     << " bits, " << desc.width << " by " << desc.height);
     const std::vector<std::uint8_t> bytes = make_bmp(desc);
@@ -222,11 +222,11 @@ TEST_F(ImageDibFile, AcceptsEveryHeaderKindInTheModel) {
 // Rows that start later than the colour table are read from bfOffBits; an offset inside
 // the header or table, as some writers leave it (0), means the rows follow the table.
 TEST_F(ImageDibFile, RowsAreReadFromTheirOffset) {
-  const BmpSpec cases[] = {
+  const BmpLayout cases[] = {
       {.gap = 6},      {.bit_count = 24, .gap = 1}, {.header_size = 12, .bit_count = 4, .gap = 2},
       {.off_bits = 0}, {.off_bits = 14 + 40},  // inside the colour table
   };
-  for (const BmpSpec& desc : cases) {
+  for (const BmpLayout& desc : cases) {
     SCOPED_TRACE(testing::Message() << desc.bit_count << " bits, gap " << desc.gap);
     const std::vector<std::uint8_t> bytes = make_bmp(desc);
     const std::string p = put_file("gap.bmp", bytes);
