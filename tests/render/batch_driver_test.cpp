@@ -15,17 +15,6 @@
 
 namespace {
 
-Dib FunctionSurface(int id) {
-  Dib surface(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
-  for (int y = -240; y < 240; ++y)
-    GenerateSurfaceRow(surface.get(), id, static_cast<std::int16_t>(y));
-  return surface;
-}
-
-unsigned AllCores() {
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 bool SamePixels(const BYTE* a, const BYTE* b) {
   return DibRowBytes(a) == DibRowBytes(b) && DibHeight(a) == DibHeight(b) &&
          std::memcmp(DibBits(a), DibBits(b), DibRowBytes(a) * DibHeight(a)) == 0;

@@ -22,17 +22,6 @@
 
 namespace {
 
-Dib FunctionSurface(int id) {
-  Dib surface(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
-  for (int y = -240; y < 240; ++y)
-    GenerateSurfaceRow(surface.get(), id, static_cast<std::int16_t>(y));
-  return surface;
-}
-
-unsigned AllCores() {
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // Levels 0 at the bottom row to 255 at the top, the same along every row: each picture
 // row sees one depth, and the depth changes gently from row to row.
 Dib VerticalRamp() {

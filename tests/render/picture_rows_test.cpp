@@ -11,13 +11,6 @@
 
 namespace {
 
-Dib FunctionSurface(int id) {
-  Dib surface(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
-  for (int y = -240; y < 240; ++y)
-    GenerateSurfaceRow(surface.get(), id, static_cast<std::int16_t>(y));
-  return surface;
-}
-
 bool AllZero(const BYTE* picture) {
   const BYTE* bits = DibBits(picture);
   for (DWORD i = 0; i < DibRowBytes(picture) * DibHeight(picture); ++i) {

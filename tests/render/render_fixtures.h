@@ -1,14 +1,17 @@
 // Small images and settings for the renderer's tests.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/settings/scene_settings.h"
 #include "image/dib.h"
 #include "render/picture_rows.h"
+#include "surface/surface_functions.h"
 
 struct DibDeleter {
   void operator()(BYTE* dib) const {
@@ -26,6 +29,18 @@ inline Dib MakeImage(int width, int height, const std::function<int(int, int)>& 
     for (int c = 0; c < width; ++c) bits[r * rowBytes + c] = static_cast<BYTE>(level(c, r));
   }
   return dib;
+}
+
+// The generated surface of function id, as Generate Surface makes it.
+inline Dib FunctionSurface(int id) {
+  Dib surface(DibCreate(nullptr, kGeneratedSurfaceWidth, kGeneratedSurfaceHeight));
+  for (int y = -240; y < 240; ++y)
+    GenerateSurfaceRow(surface.get(), id, static_cast<std::int16_t>(y));
+  return surface;
+}
+
+inline unsigned AllCores() {
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 inline Dib Uniform(int width, int height, int level) {

@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "tests/support/address_sanitizer.h"
 
 using namespace w16;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using test_support::kAddressSanitizer;
 
 TEST(KernelMemory, ZeroFilledBlocksOfManySizesRoundTrip) {
   // 308,264 and 481,064 are the grey surface and the default picture.
