@@ -7,7 +7,8 @@
 #include <atomic>
 #include <csignal>
 #include <system_error>
-#include <thread>
+
+#include "image/run_on_threads.h"
 
 namespace {
 
@@ -154,17 +155,7 @@ bool DeflateRowsInSegments(const BYTE* dib, unsigned threads, DeflatedRows& defl
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     work();
   };
-  std::vector<std::thread> workers;
-  const std::size_t helpers = std::min<std::size_t>(threads, segments.size());
-  for (std::size_t i = 1; i < helpers; ++i) {
-    try {
-      workers.emplace_back(help);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the segments get done all the same
-    }
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
+  RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(threads, segments.size())), help, work);
 
   uLong adler = 1;
   for (Segment& segment : segments) {

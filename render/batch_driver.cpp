@@ -2,10 +2,9 @@
 
 #include <atomic>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "image/run_on_threads.h"
 #include "render/picture_rows.h"
 #include "render/render_state.h"
 
@@ -64,15 +63,6 @@ void SetBatchRowHook(BatchRowHook hook) {
 
 RenderRowsResult RenderRowsOnThreads(unsigned threads, const std::function<void(int)>& progress) {
   SharedRows shared;
-  std::vector<std::thread> workers;
-  for (unsigned i = 1; i < threads; ++i) {
-    try {
-      workers.emplace_back(Work, std::ref(shared), std::cref(progress));
-    } catch (const std::system_error&) {
-      break;  // fewer threads than asked for: the rows get done all the same
-    }
-  }
-  Work(shared, progress);
-  for (std::thread& worker : workers) worker.join();
+  RunOnThreads(threads, [&] { Work(shared, progress); });
   return shared.result;
 }

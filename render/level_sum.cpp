@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstddef>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "image/run_on_threads.h"
 
 // Why the rows can be summed apart. Inside one binade [2^e, 2^(e+1)) the floats lie
 // u = 2^(e-23) apart. Adding a level x >= 0 to a sum s there rounds s + x (first to the
@@ -71,17 +72,7 @@ void ForRowBlocks(int rows, unsigned threads, const Work& work) {
       work(first, std::min(rows, first + kBlock));
     }
   };
-  std::vector<std::thread> helpers;
-  const unsigned wanted = std::min<unsigned>(threads, static_cast<unsigned>(rows / kBlock + 1));
-  for (unsigned i = 1; i < wanted; ++i) {
-    try {
-      helpers.emplace_back(run);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the rows get done all the same
-    }
-  }
-  run();
-  for (std::thread& helper : helpers) helper.join();
+  RunOnThreads(std::min<unsigned>(threads, static_cast<unsigned>(rows / kBlock + 1)), run);
 }
 
 template <typename Level>

@@ -6,11 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "app/settings/scene_settings.h"
+#include "image/run_on_threads.h"
 #include "platform/le_bytes.h"
 #include "render/render_state.h"
 #include "render/row_vector.h"
@@ -176,15 +175,6 @@ PackedDib DibAverageColumns(const BYTE* fine, int factor, unsigned threads) {
   const auto work = [&] {
     for (int r; (r = next.fetch_add(1, std::memory_order_relaxed)) < rows;) averageRow(r);
   };
-  std::vector<std::thread> workers;
-  for (unsigned i = 1; i < std::min<unsigned>(threads, static_cast<unsigned>(rows)); ++i) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the rows get done all the same
-    }
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
+  RunOnThreads(std::min<unsigned>(threads, static_cast<unsigned>(rows)), work);
   return out;
 }
