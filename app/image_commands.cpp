@@ -1,7 +1,5 @@
 // The commands that read or write images through the file dialogs, and the generation of
 // a surface.
-#include <strings.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -42,12 +40,6 @@ BOOL AskForFile(BOOL (*dialog)(OPENFILENAME*), DWORD flags, const char* title) {
   const BOOL chosen = dialog(&AppState.FileDialog);
   AppState.FileDialog.lpstrTitle = nullptr;
   return chosen;
-}
-
-// A name ending in ".png", in any case, asks for a PNG file; any other for a BMP file.
-bool NamesPngFile(const char* path) {
-  const std::size_t length = std::strlen(path);
-  return length >= 4 && strcasecmp(path + length - 4, ".png") == 0;
 }
 
 // The save dialog's proposal: a name of its own, made from the surface's name, in the

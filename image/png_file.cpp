@@ -1,6 +1,7 @@
 #include "image/png_file.h"
 
 #include <png.h>
+#include <strings.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -113,4 +114,8 @@ std::int16_t DibWritePngFile(const char* path, const BYTE* dib, int* system_erro
     return -1;
   }
   return WriteWholeFile(path, bytes.data(), bytes.size(), system_error);
+}
+
+bool NamesPngFile(const std::string& path) {
+  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
 }

@@ -11,6 +11,9 @@
 // Writes the image to an open file, compressed on up to `threads` threads (the file is the
 // same for any number): of 8 bits per pixel with its colour table as the palette, of 24
 // bits (blue, green, red) as RGB. Returns false with a reason in `error`.
+// A name ending in ".png", in any case, asks for a PNG file.
+bool NamesPngFile(const std::string& path);
+
 bool WritePngFile(std::FILE* file, const BYTE* dib, std::string& error, unsigned threads = 1);
 
 // The PNG file's bytes in memory, as WritePngFile writes them. False with a reason in

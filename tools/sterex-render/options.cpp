@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "image/png_file.h"
 #include "surface/surface_functions.h"
 
 namespace {
@@ -377,10 +378,6 @@ bool ParseChoice(const std::string& name, const std::string& text, std::string_v
   return false;
 }
 
-bool EndsWithPng(const std::string& path) {
-  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
-}
-
 // An output name that asks for an image format the tool does not write: the picture would
 // be a BMP or GIF under a name that viewers and uploads take for something else.
 bool NamesAnotherImageFormat(const std::string& path, std::string& error) {
@@ -546,7 +543,7 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& 
   if (options.oversample > 1) {
     const bool png = !options.outputDir.empty() || options.outputPath == kStandardOutputName
                          ? options.format == "png"
-                         : EndsWithPng(options.outputPath);
+                         : NamesPngFile(options.outputPath);
     if (!png && (!options.outputDir.empty() || !options.outputPath.empty())) {
       error =
           "--oversample makes a true-colour PNG picture: give -o FILE.png, or --format png "

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -20,10 +19,6 @@
 #include "image/png_file.h"
 
 namespace {
-
-bool EndsWithPng(const std::string& path) {
-  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
-}
 
 std::string Reason() {
   return OutputErrorReason();
@@ -240,7 +235,7 @@ bool WritePictureStream(const std::string& path, const OutputTarget& target, con
     error = path + ": cannot open (" + Reason() + ")";
     return false;
   }
-  return StreamPicture(fd, path, EndsWithPng(path), picture, error, threads);
+  return StreamPicture(fd, path, NamesPngFile(path), picture, error, threads);
 }
 
 // Forces the temporary file's bytes to the disk, so that a crash after the rename cannot
@@ -293,7 +288,7 @@ bool WritePictureFile(const std::string& path, const BYTE* picture, std::string&
   if (!temporary.Create(file, error, g_allowUnnamed)) return false;
   RunHook(PictureOutputStage::kCreated);
 
-  if (EndsWithPng(path)) {
+  if (NamesPngFile(path)) {
     std::FILE* stream = fdopen(temporary.fd(), "wb");
     if (stream == nullptr) {
       error = path + ": cannot write (" + Reason() + ")";

@@ -5,18 +5,10 @@
 
 #include "app/settings/scene_settings.h"
 #include "render/inputs/pattern_input.h"
+#include "render/pattern_strip.h"
 #include "render/picture_rows.h"
 
 namespace {
-
-// The widest first strip of the rows after set-up.
-int WidestStrip(int rows) {
-  int widest = 0;
-  for (int row = 0; row < rows; ++row) {
-    widest = std::max<int>(widest, RenderFirstSeparation(static_cast<std::int16_t>(row)));
-  }
-  return widest;
-}
 
 // The widest strip of a picture `cols` wide, or -1 when the scene cannot be set up.
 int WidestStripAt(int cols, const BYTE* pattern, const SurfaceInput& surface) {
@@ -25,7 +17,7 @@ int WidestStripAt(int cols, const BYTE* pattern, const SurfaceInput& surface) {
   Dib picture(DibCreate(pattern, s.Cols, s.Rows));
   if (!picture || SetUpForSurface(pattern, surface, picture.get()) != RenderRefusal::None)
     return -1;
-  return WidestStrip(s.Rows);
+  return RenderWidestStrip();
 }
 
 std::string Settings() {
