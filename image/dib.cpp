@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "image/dib_block.h"
-#include "platform/le_bytes.h"
 #include "platform/kernel/kernel.h"
+#include "platform/le_bytes.h"
 
 using w16::detail::get_le16;
 using w16::detail::get_le32;
@@ -91,6 +91,14 @@ BYTE* DibBits(BYTE* dib) {
 
 const BYTE* DibBits(const BYTE* dib) {
   return dib + DibHeaderSize(dib) + DibPaletteSize(dib);
+}
+
+BYTE* DibRowFromTop(BYTE* dib, int y) {
+  return DibBits(dib) + static_cast<std::size_t>(DibHeight(dib) - 1 - y) * DibRowBytes(dib);
+}
+
+const BYTE* DibRowFromTop(const BYTE* dib, int y) {
+  return DibBits(dib) + static_cast<std::size_t>(DibHeight(dib) - 1 - y) * DibRowBytes(dib);
 }
 
 DWORD DibRowBytes(const BYTE* dib) {

@@ -21,6 +21,9 @@ DWORD DibNumColors(const BYTE* dib);
 DWORD DibPaletteSize(const BYTE* dib);
 BYTE* DibBits(BYTE* dib);
 const BYTE* DibBits(const BYTE* dib);
+// Row y counted from the top of the picture (the rows are stored bottom first).
+BYTE* DibRowFromTop(BYTE* dib, int y);
+const BYTE* DibRowFromTop(const BYTE* dib, int y);
 DWORD DibRowBytes(const BYTE* dib);
 
 // A grey 8-bit image (template null) or a copy of the template's head at the new size;

@@ -15,10 +15,6 @@ namespace {
 constexpr std::size_t kSegmentBytes = 256 * 1024;
 constexpr std::size_t kWindow = 32 * 1024;  // deflate's window, and so its dictionary
 
-const BYTE* RowFromTop(const BYTE* dib, int y) {
-  return DibBits(dib) + static_cast<std::size_t>(DibHeight(dib) - 1 - y) * DibRowBytes(dib);
-}
-
 // The bytes of one image row as the PNG data holds them, after its filter byte.
 std::size_t PngRowBytes(const BYTE* dib) {
   return static_cast<std::size_t>(DibWidth(dib)) * (DibBitCount(dib) == 24 ? 3 : 1);
@@ -29,7 +25,7 @@ std::size_t PngRowBytes(const BYTE* dib) {
 // "sub" filter, each byte less the same channel's byte of the pixel to its left, which
 // suits a stereogram's rows that repeat and blend along the row.
 void PngRow(const BYTE* dib, int y, std::vector<std::uint8_t>& raw) {
-  const BYTE* row = RowFromTop(dib, y);
+  const BYTE* row = DibRowFromTop(dib, y);
   if (DibBitCount(dib) != 24) {
     raw[0] = 0;
     std::copy(row, row + (raw.size() - 1), raw.begin() + 1);

@@ -10,11 +10,6 @@
 
 namespace {
 
-// Row `y` counted from the top of an 8-bit picture (rows are stored bottom first).
-const BYTE* RowFromTop(const BYTE* picture, int y) {
-  return DibBits(picture) + std::size_t{DibRowBytes(picture)} * (DibHeight(picture) - 1 - y);
-}
-
 // Encodes one image of the rectangle, its pixels given row by row by `row(y, line)`, as a
 // graphic control extension and an image descriptor with its compressed data, written
 // after a throwaway screen descriptor that is then cut off.
@@ -93,7 +88,7 @@ bool CheckPicture(const GifPalette& palette, const BYTE* previous, const BYTE* p
   }
   const int width = DibWidth(picture);
   for (int y = 0; y < DibHeight(picture); ++y) {
-    const BYTE* row = RowFromTop(picture, y);
+    const BYTE* row = DibRowFromTop(picture, y);
     const BYTE highest = *std::max_element(row, row + width);
     if (highest >= palette.used) {
       return error = "pixel value " + std::to_string(highest) + " in row " + std::to_string(y) +
@@ -117,7 +112,7 @@ bool MakeGifPalette(const BYTE* picture, GifPalette& palette, std::string& error
   palette.table = static_cast<int>(palette.colours.size());
   int highest = 0;
   for (int y = 0; y < DibHeight(picture); ++y) {
-    const BYTE* row = RowFromTop(picture, y);
+    const BYTE* row = DibRowFromTop(picture, y);
     highest = std::max<int>(highest, *std::max_element(row, row + DibWidth(picture)));
   }
   palette.used = std::max(palette.table, highest + 1);
@@ -135,8 +130,8 @@ GifRect GifChangedRect(const BYTE* previous, const BYTE* picture) {
   int left = width;
   int right = -1;
   for (int y = 0; y < height; ++y) {
-    const BYTE* was = RowFromTop(previous, y);
-    const BYTE* now = RowFromTop(picture, y);
+    const BYTE* was = DibRowFromTop(previous, y);
+    const BYTE* now = DibRowFromTop(picture, y);
     if (std::memcmp(was, now, static_cast<std::size_t>(width)) == 0) continue;
     top = std::min(top, y);
     bottom = y;
@@ -163,7 +158,8 @@ bool EncodeGifFrame(const GifPalette& palette, const BYTE* previous, const BYTE*
 
   const auto plain = [picture](const GifRect& rect) {
     return [picture, rect](int y, GifPixelType* line) {
-      std::memcpy(line, RowFromTop(picture, y) + rect.left, static_cast<std::size_t>(rect.width));
+      std::memcpy(line, DibRowFromTop(picture, y) + rect.left,
+                  static_cast<std::size_t>(rect.width));
     };
   };
   if (previous == nullptr) {
@@ -181,8 +177,8 @@ bool EncodeGifFrame(const GifPalette& palette, const BYTE* previous, const BYTE*
   std::bitset<256> taken;
   bool anyUnchanged = false;
   for (int y = rect.top; y < rect.top + rect.height; ++y) {
-    const BYTE* was = RowFromTop(previous, y);
-    const BYTE* now = RowFromTop(picture, y);
+    const BYTE* was = DibRowFromTop(previous, y);
+    const BYTE* now = DibRowFromTop(picture, y);
     for (int x = rect.left; x < rect.left + rect.width; ++x) {
       if (was[x] == now[x])
         anyUnchanged = true;
@@ -198,8 +194,8 @@ bool EncodeGifFrame(const GifPalette& palette, const BYTE* previous, const BYTE*
 
   std::vector<std::uint8_t> bytes;
   const auto see_through = [previous, picture, rect, free](int y, GifPixelType* line) {
-    const BYTE* was = RowFromTop(previous, y) + rect.left;
-    const BYTE* now = RowFromTop(picture, y) + rect.left;
+    const BYTE* was = DibRowFromTop(previous, y) + rect.left;
+    const BYTE* now = DibRowFromTop(picture, y) + rect.left;
     for (int x = 0; x < rect.width; ++x) {
       line[x] = was[x] == now[x] ? static_cast<GifPixelType>(free) : now[x];
     }

@@ -29,11 +29,6 @@ Dib BlankPattern(std::uint32_t width, std::uint32_t height) {
   return dib;
 }
 
-// Row y from the top of the DIB.
-BYTE* RowFromTop(BYTE* dib, std::uint32_t y) {
-  return DibBits(dib) + static_cast<std::size_t>(DibHeight(dib) - 1 - y) * DibRowBytes(dib);
-}
-
 Dib IndexedPattern(const DecodedImage& image) {
   Dib dib = BlankPattern(image.width, image.height);
   if (!dib) return nullptr;
@@ -49,7 +44,7 @@ Dib IndexedPattern(const DecodedImage& image) {
     }
   }
   for (std::uint32_t y = 0; y < image.height; ++y) {
-    BYTE* row = RowFromTop(dib.get(), y);
+    BYTE* row = DibRowFromTop(dib.get(), y);
     const std::uint16_t* in = image.samples.data() + static_cast<std::size_t>(y) * image.width;
     for (std::uint32_t x = 0; x < image.width; ++x) {
       // 16-bit grey to the nearest 8-bit grey.
@@ -87,7 +82,7 @@ Dib QuantizedPattern(const DecodedImage& image, bool dither, std::string& error)
       }
       for (std::uint32_t y = 0; y < image.height; ++y) {
         std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(y) * image.width, image.width,
-                    RowFromTop(dib.get(), y));
+                    DibRowFromTop(dib.get(), y));
       }
     }
   }
@@ -178,7 +173,7 @@ Dib MakeRandomDotPattern(int width, int height, int colours, std::uint32_t colou
     random.discard(colours == 2 ? 0 : 3 * static_cast<unsigned long long>(colours));
   }
   for (int y = 0; y < height; ++y) {
-    BYTE* row = RowFromTop(dib.get(), static_cast<std::uint32_t>(y));
+    BYTE* row = DibRowFromTop(dib.get(), y);
     for (int x = 0; x < width; ++x) {
       row[x] = static_cast<BYTE>(below(static_cast<std::uint32_t>(colours)));
     }
