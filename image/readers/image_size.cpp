@@ -5,7 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include "image/readers/big_endian.h"
 #include "image/readers/image_file.h"
+#include "image/readers/png_reader.h"
+#include "platform/le_bytes.h"
 
 namespace {
 
@@ -13,19 +16,6 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::uint32_t Big16(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 8 | p[1];
-}
-std::uint32_t Big32(const std::uint8_t* p) {
-  return Big16(p) << 16 | Big16(p + 2);
-}
-std::uint32_t Little16(const std::uint8_t* p) {
-  return std::uint32_t{p[1]} << 8 | p[0];
-}
-std::uint32_t Little32(const std::uint8_t* p) {
-  return Little16(p + 2) << 16 | Little16(p);
-}
 
 bool Read(std::FILE* file, std::uint8_t* into, std::size_t count) {
   return std::fread(into, 1, count, file) == count;
@@ -46,14 +36,14 @@ bool JpegSize(std::FILE* file, ImageSize& size, std::string& error) {
     if (code == 0xD9 || code == 0xDA) break;  // end of image, or scan data before a frame
     std::uint8_t length[2];
     if (!Read(file, length, 2)) break;
-    const std::uint32_t bytes = Big16(length);
+    const std::uint32_t bytes = BigEndian16(length);
     if (bytes < 2) return error = "the JPEG markers are damaged", false;
     const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
     if (frame) {
       std::uint8_t head[5];
       if (bytes < 7 || !Read(file, head, 5))
         return error = "the JPEG frame header is damaged", false;
-      size = {Big16(head + 3), Big16(head + 1)};
+      size = {BigEndian16(head + 3), BigEndian16(head + 1)};
       return true;
     }
     if (std::fseek(file, static_cast<long>(bytes - 2), SEEK_CUR) != 0) break;
@@ -71,12 +61,11 @@ bool ReadImageSize(const std::string& path, ImageSize& size, std::string& error)
     return error = std::string("file cannot be opened (") + std::strerror(errno) + ")", false;
   std::uint8_t head[26] = {};
   const std::size_t got = std::fread(head, 1, sizeof head, file.get());
-  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (got >= 8 && std::memcmp(head, kPng, 8) == 0) {
+  if (IsPngData(head, got)) {
     if (got < 24 || std::memcmp(head + 12, "IHDR", 4) != 0) {
       return error = "the PNG file has no image header", false;
     }
-    size = {Big32(head + 16), Big32(head + 20)};
+    size = {BigEndian32(head + 16), BigEndian32(head + 20)};
     return true;
   }
   if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) {
@@ -86,13 +75,13 @@ bool ReadImageSize(const std::string& path, ImageSize& size, std::string& error)
   }
   if (got >= 2 && head[0] == 'B' && head[1] == 'M') {
     if (got < 26) return error = "file is too short for a bitmap", false;
-    if (Little32(head + 14) == 12) {
-      size = {Little16(head + 18), Little16(head + 20)};
+    if (w16::detail::get_le32(head + 14) == 12) {
+      size = {w16::detail::get_le16(head + 18), w16::detail::get_le16(head + 20)};
     } else {
       // A negative height (rows from the top) is told by its size; the reader decides.
-      const auto height = static_cast<std::int32_t>(Little32(head + 22));
-      size = {Little32(head + 18), height < 0 ? 0u - static_cast<std::uint32_t>(height)
-                                              : static_cast<std::uint32_t>(height)};
+      const auto height = static_cast<std::int32_t>(w16::detail::get_le32(head + 22));
+      size = {w16::detail::get_le32(head + 18), height < 0 ? 0u - static_cast<std::uint32_t>(height)
+                                                           : static_cast<std::uint32_t>(height)};
     }
     return true;
   }

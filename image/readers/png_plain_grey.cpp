@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "image/readers/big_endian.h"
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
+namespace {
 
 // The chunk's CRC (of its type and data) as stored after it.
 bool CrcHolds(const std::uint8_t* chunk, std::uint32_t length) {
@@ -175,10 +173,7 @@ bool DecodePlainGreyPng(const std::uint8_t* data, std::size_t size, const ReadLi
     const std::uint32_t length = BigEndian32(data + offset);
     if (length > size - offset - 12) return false;
     const std::uint8_t* type = data + offset + 4;
-    if (!std::all_of(type, type + 4, [](std::uint8_t c) {
-          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        }))
-      return false;
+    if (!IsPngChunkType(type)) return false;
     if (std::memcmp(type, "IDAT", 4) == 0) {
       if (dataEnded || !CrcHolds(data + offset, length)) return false;
       inData = true;

@@ -13,6 +13,15 @@
 
 #include "image/readers/decoded_image.h"
 
+// Whether four bytes can be a chunk's type: letters only. libpng refuses any other.
+inline bool IsPngChunkType(const std::uint8_t* type) {
+  for (int i = 0; i < 4; ++i) {
+    const std::uint8_t c = type[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
 // Decodes into the target (and sets the image's size, layout and depth, leaving its
 // samples empty). False, with nothing reported, when the file is not of the plain kind or
 // is broken, or the target cannot hold it; the target may then have been started.

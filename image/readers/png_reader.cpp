@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "image/readers/big_endian.h"
 #include "image/readers/png_plain_grey.h"
 
 namespace {
@@ -89,16 +90,6 @@ void ConvertRow(const PngState& state, const png_byte* row, int channels, int bi
   }
 }
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-bool IsChunkType(const std::uint8_t* type) {
-  return std::all_of(type, type + 4, [](std::uint8_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
-}
-
 // Walks the chunks from the signature to IEND and checks that each one's length lies
 // inside the bytes that follow it, before libpng sees any: libpng allocates (and zeroes)
 // the length a text or palette chunk claims before it reads a byte of it, so a 75-byte
@@ -106,7 +97,7 @@ bool IsChunkType(const std::uint8_t* type) {
 // type that is not four letters, which libpng refuses before it reads the chunk.
 std::string CheckChunkLengths(const std::uint8_t* data, std::size_t size) {
   std::size_t offset = 8;
-  while (size - offset >= 8 && IsChunkType(data + offset + 4)) {
+  while (size - offset >= 8 && IsPngChunkType(data + offset + 4)) {
     const std::uint32_t length = BigEndian32(data + offset);
     const std::string type(reinterpret_cast<const char*>(data + offset + 4), 4);
     const std::size_t left = size - offset - 8;
