@@ -14,15 +14,11 @@ std::int16_t RenderWidestStrip() {
 }
 
 RenderRefusal RenderReplacePattern(const BYTE* pattern) {
-  if (pattern == nullptr) return RenderRefusal::NoPattern;
-  if (DibBitCount(pattern) != 8) return RenderRefusal::PatternNotEightBit;
-  const auto width = static_cast<std::int16_t>(DibWidth(pattern));
-  const auto height = static_cast<std::int16_t>(DibHeight(pattern));
-  if (width <= 0 || height <= 0) return RenderRefusal::PatternEmpty;
+  if (RenderRefusal r = RenderCheckPattern(pattern); r != RenderRefusal::None) return r;
   RenderStateRecord& s = RenderState;
   s.Pattern = pattern;
-  s.PatternWidth = width;
-  s.PatternHeight = height;
+  s.PatternWidth = static_cast<std::int16_t>(DibWidth(pattern));
+  s.PatternHeight = static_cast<std::int16_t>(DibHeight(pattern));
   s.PatternBits = DibBits(pattern);
   s.PatternRowBytes = DibRowBytes(pattern);
   return RenderRefusal::None;

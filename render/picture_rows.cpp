@@ -15,15 +15,7 @@
 
 RenderStateRecord RenderState{};
 
-namespace {
-
-unsigned g_setUpThreads = 1;
-
-bool Positive(float value) {
-  return value > 0 && std::isfinite(value);
-}
-
-RenderRefusal CheckPattern(const w16::BYTE* pattern) {
+RenderRefusal RenderCheckPattern(const w16::BYTE* pattern) {
   if (pattern == nullptr) return RenderRefusal::NoPattern;
   if (DibBitCount(pattern) != 8) return RenderRefusal::PatternNotEightBit;
   // The pattern's size is kept as 16-bit signed values, and both are moduli.
@@ -31,6 +23,14 @@ RenderRefusal CheckPattern(const w16::BYTE* pattern) {
       static_cast<std::int16_t>(DibHeight(pattern)) <= 0)
     return RenderRefusal::PatternEmpty;
   return RenderRefusal::None;
+}
+
+namespace {
+
+unsigned g_setUpThreads = 1;
+
+bool Positive(float value) {
+  return value > 0 && std::isfinite(value);
 }
 
 RenderRefusal CheckPicture(const w16::BYTE* picture) {
@@ -43,7 +43,7 @@ RenderRefusal CheckPicture(const w16::BYTE* picture) {
 
 RenderRefusal CheckImages(const w16::BYTE* pattern, const w16::BYTE* surface,
                           const w16::BYTE* picture) {
-  if (RenderRefusal r = CheckPattern(pattern); r != RenderRefusal::None) return r;
+  if (RenderRefusal r = RenderCheckPattern(pattern); r != RenderRefusal::None) return r;
   if (surface == nullptr) return RenderRefusal::NoSurface;
   if (DibBitCount(surface) != 8) return RenderRefusal::SurfaceNotEightBit;
   // Sampling reads the bottom rows of an even count; fewer than two rows leave none.
@@ -53,7 +53,7 @@ RenderRefusal CheckImages(const w16::BYTE* pattern, const w16::BYTE* surface,
 
 RenderRefusal CheckDeepImages(const w16::BYTE* pattern, const DeepSurface& surface,
                               const w16::BYTE* picture) {
-  if (RenderRefusal r = CheckPattern(pattern); r != RenderRefusal::None) return r;
+  if (RenderRefusal r = RenderCheckPattern(pattern); r != RenderRefusal::None) return r;
   if (surface.levels == nullptr) return RenderRefusal::NoSurface;
   // The sampling coordinates are 16-bit.
   if (surface.width < 1 || surface.height < 2 || surface.width > 32767 || surface.height > 32767 ||

@@ -28,6 +28,9 @@ void RenderSetSetUpThreads(unsigned threads);
 // that a caller can refuse before it makes a picture of Cols by Rows.
 RenderRefusal RenderCheckSettings();
 
+// The pattern checks alone: present, 8 bits, a width and height above 0 as 16-bit values.
+RenderRefusal RenderCheckPattern(const w16::BYTE* pattern);
+
 // Checks SceneSettings and the images, fills RenderState (the depth model and the values
 // every row uses) and refuses a surface that reaches in front of the picture plane. The
 // picture must be a fresh 8-bit image of Cols by Rows, every pixel 0.
