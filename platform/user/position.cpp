@@ -38,10 +38,12 @@ HWND NextToActivate(HWND leaving) {
 void SetWindowRectInternal(Window* w, RECT rect, bool sendMessages, bool toHost) {
   if (rect.right < rect.left) rect.right = rect.left;
   if (rect.bottom < rect.top) rect.bottom = rect.top;
+  const host::Host* h = H();
+  const bool top = IsTopLevel(w);
   // A top-level window the program sizes is never larger than the screen allows (a
   // window's maximum tracking size): the desktop could not show the rest, and could push
   // its caption out of reach.
-  if (const host::Host* h = H(); toHost && w->surface && h && h->largest_size && IsTopLevel(w)) {
+  if (toHost && top && w->surface && h && h->largest_size) {
     int most_w = 0, most_h = 0;
     h->largest_size(w->surface, &most_w, &most_h);
     if (most_w > 0) rect.right = std::min(rect.right, rect.left + most_w);
@@ -55,14 +57,12 @@ void SetWindowRectInternal(Window* w, RECT rect, bool sendMessages, bool toHost)
   bool moved = old.left != rect.left || old.top != rect.top;
   bool sized = (old.right - old.left) != (rect.right - rect.left) ||
                (old.bottom - old.top) != (rect.bottom - rect.top);
-  bool top = IsTopLevel(w);
   if (!top && Visible(w)) {
     // The parent shows through where the child was.
     if (Window* p = Find(w->parent)) InvalidateClient(p, old, true);
   }
   w->rect = rect;
   if (top) {
-    const host::Host* h = H();
     if (toHost && w->surface && h && h->move_resize)
       h->move_resize(w->surface, rect.left, rect.top, std::max(1, rect.right - rect.left),
                      std::max(1, rect.bottom - rect.top));
