@@ -188,10 +188,7 @@ void InitialiseDialog(HWND dialog, FileDialogState& st) {
   if (HasWildcard(name)) st.pattern = name;
   for (const std::string& dir : StartCandidates(ofn, file))
     if (EnterDirectory(dialog, st, dir, false)) break;
-  if (!name.empty() && !HasWildcard(name)) {
-    st.initialName = name;
-    st.initialShown = ShownName(name);
-  }
+  if (!name.empty() && !HasWildcard(name)) st.initialName = name;
   SetDlgItemText(dialog, edt1, name.empty() ? st.pattern.c_str() : ShownName(name).c_str());
 }
 

@@ -174,7 +174,7 @@ void OnOk(HWND dialog, FileDialogState& st) {
     ChooseFile(dialog, st, JoinPath(st.dir, listed->disk));
     return;
   }
-  if (!st.initialShown.empty() && typed == st.initialShown) {
+  if (!st.initialName.empty() && typed == ShownName(st.initialName)) {
     ChooseFile(dialog, st, JoinPath(st.dir, st.initialName));
     return;
   }

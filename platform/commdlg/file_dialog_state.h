@@ -33,10 +33,10 @@ struct FileDialogState {
   std::vector<FolderRow> rows;  // the directory list
   std::vector<Place> places;    // the drive box
   bool hookReady = false;       // WM_INITDIALOG has gone to the hook
-  // The record's initial name on disk and as the name field first shows it, which can have
-  // '?' for letters the layer cannot show: taken as shown, it stands for that name.
+  // The record's initial name on disk. The name field first shows it through ShownName,
+  // which can have '?' for letters the layer cannot show: taken as shown, it stands for
+  // this name.
   std::string initialName;
-  std::string initialShown;
   // The outcome: a chosen path, or the error that ended the dialog.
   bool chosen = false;
   DWORD error = 0;
